@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <termios.h>
+
+#include "platform/caller_line.hpp"
+
+namespace platform {
+
+// The caller on standard input/output, as Linux BBS packages run native doors (usually under a
+// pseudo-terminal in its default cooked, echoing modes). A terminal on input is made raw for the
+// call and given back its modes on release. Carrier is present until end of input or hang-up;
+// CTS is always on; DTR has no meaning here.
+class StdioLine final : public CallerLine {
+ public:
+  StdioLine(int inputFd, int outputFd);
+  ~StdioLine() override;
+  StdioLine(const StdioLine&) = delete;
+  StdioLine& operator=(const StdioLine&) = delete;
+
+  void Send(std::string_view bytes) override;
+  std::optional<unsigned char> Receive() override;
+  bool BytesWaiting() override;
+  bool Cts() override { return true; }
+  bool Carrier() override;
+  void RaiseDtr() override {}
+  void Release() override;
+  int WaitDescriptor() const override;
+  double ModemPollPeriod() const override { return 0; }
+
+ private:
+  void Fill();
+  int in_;
+  int out_;
+  bool madeRaw_ = false;
+  termios saved_{};
+  bool ended_ = false;
+  bool released_ = false;
+  std::string received_;
+};
+
+}  // namespace platform
