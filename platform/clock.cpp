@@ -21,7 +21,7 @@ double MonotonicSeconds() {
 }  // namespace
 
 std::string TimeText(const TimeOfDay& time) {
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hours % 100, time.minutes % 100, time.seconds % 100);
   return text;
 }
@@ -41,7 +41,7 @@ double SystemClock::Seconds() { return startSeconds_ + (MonotonicSeconds() - sta
 
 std::string SystemClock::Date() {
   const std::tm local = LocalNow();
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday, (local.tm_year + 1900) % 10000);
   return text;
 }

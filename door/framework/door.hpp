@@ -1,0 +1,78 @@
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "door/framework/caller_info.hpp"
+#include "door/framework/game_state.hpp"
+#include "door/framework/random_source.hpp"
+#include "door/framework/score_table.hpp"
+#include "door/framework/terminal_state.hpp"
+#include "platform/caller_line.hpp"
+#include "platform/clock.hpp"
+#include "platform/hangup_watch.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/renderer.hpp"
+#include "platform/screen_model.hpp"
+#include "platform/waiter.hpp"
+
+namespace door {
+
+// What the status line remembers between writes.
+struct StatusState {
+  std::string LastShownMinutes;
+  double LastWarnedMinutes = 0;
+};
+
+// The platform objects a door runs on; owned by main or by a test.
+struct DoorPlatform {
+  platform::ScreenModel& screen;
+  platform::Renderer& renderer;
+  platform::Keyboard& keyboard;
+  platform::Clock& clock;
+  platform::Waiter& waiter;
+  platform::HangupWatch& hangup;
+  RandomSource& random;
+};
+
+// The one context of a run: the shared records and the platform the door runs on.
+struct Door {
+  explicit Door(const DoorPlatform& platform)
+      : screen(platform.screen),
+        renderer(platform.renderer),
+        keyboard(platform.keyboard),
+        clock(platform.clock),
+        waiter(platform.waiter),
+        hangup(platform.hangup),
+        random(platform.random) {}
+
+  CallerInfo info;
+  TerminalState term;
+  StatusState status;
+  GameState game;
+  ScoreTable scores;
+  std::vector<std::string> ConfigLines;  // position 1 is ConfigLines[0]
+
+  platform::ScreenModel& screen;
+  platform::Renderer& renderer;
+  platform::Keyboard& keyboard;
+  platform::Clock& clock;
+  platform::Waiter& waiter;
+  platform::HangupWatch& hangup;
+  RandomSource& random;
+  std::unique_ptr<platform::CallerLine> line;  // none in local mode
+
+  std::deque<platform::Key> localKeys;  // typed at the console, not yet read
+  bool hotKeysArmed = false;
+  bool chatKeyEnabled = false;
+  bool inChat = false;
+  bool leaving = false;      // an exit has begun: no more hot keys
+  bool trapEntered = false;  // the error trap has started: WaitForCts no longer waits
+};
+
+// Whole seconds on the door's clock (keeps counting past midnight).
+double SecondsSinceMidnight(Door& door);
+bool IsLocal(const Door& door);
+
+}  // namespace door

@@ -1,0 +1,31 @@
+#include <exception>
+
+#include "door/framework/error_trap.hpp"
+#include "door/framework/failure.hpp"
+#include "door/scores/program_flow.hpp"
+
+namespace door {
+namespace {
+
+// No failure of its own number: the log still tells the sysop where it happened.
+constexpr int kInternalFailure = 51;
+
+}  // namespace
+
+int RunCall(Door& door, const std::string& commandLine, const LineChoice& choice) {
+  try {
+    try {
+      Startup(door, commandLine, choice);
+      RunDoor(door);
+    } catch (const RuntimeFailure& failure) {
+      ErrorTrap(door, failure.number, failure.line);
+    } catch (const std::exception&) {
+      ErrorTrap(door, kInternalFailure, 0);
+    }
+  } catch (const EndOfCall& end) {
+    return end.status;
+  }
+  return 0;
+}
+
+}  // namespace door
