@@ -1,5 +1,5 @@
 #pragma once
-#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
