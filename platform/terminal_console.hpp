@@ -38,7 +38,6 @@ class TerminalRenderer final : public Renderer {
  private:
   int fd_;
   bool drawnOnce_ = false;
-  bool restored_ = false;
   unsigned long lastVersion_ = ~0UL;
   int lastBells_ = 0;
   ScreenModel last_;
