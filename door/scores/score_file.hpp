@@ -9,6 +9,10 @@ namespace door {
 
 inline constexpr const char* kScoreFileName = "PIPTUM.SCO";
 
+// A text as the file keeps it: a double quote becomes an apostrophe (the format cannot escape
+// it), and names are matched in this form.
+std::string StoredName(std::string_view name);
+
 // The file's exact text: line 1 last month's scorer, then one line per entry, CR LF ends.
 std::string ScoreFileText(const ScoreTable& table);
 // Reads what ScoreFileText writes. Bad input is a RuntimeFailure with a failure number.
