@@ -9,7 +9,7 @@
 // DOS file names and share modes on a Linux file system.
 namespace platform {
 
-// A file operation failed; `error` is the errno value behind it.
+// A file operation failed; `error` is the errno value behind it, what() includes its text.
 struct FileError : std::runtime_error {
   FileError(int error, const std::string& path, const std::string& what);
   int error;
@@ -19,7 +19,8 @@ struct FileError : std::runtime_error {
 // Finds the file a DOS name means: backslashes or slashes, an optional drive letter, any letter
 // case. Each existing component is matched case-insensitively (an exact match wins); a component
 // that does not exist keeps its name as written, so a new file is created under that name.
-// Relative names start at `base`; a drive letter or leading slash starts at the root.
+// A leading separator (after any drive letter) starts at the root, anything else at `base`, so
+// "C:FOO.TXT" is relative. "." and ".." are kept. An empty name gives an empty path.
 std::filesystem::path ResolveDosName(std::string_view name, const std::filesystem::path& base);
 std::filesystem::path ResolveDosName(std::string_view name);
 
@@ -30,7 +31,8 @@ enum class Share { DenyNone, DenyWrite, DenyReadWrite };
 std::vector<std::string> SplitLines(std::string_view text);
 
 // Reads a whole file under the share mode. A lock held by another process is waited for up to
-// `waitSeconds`, then the open fails with EACCES.
+// `waitSeconds` (tried again every 50 ms), then the open fails with EACCES. DenyReadWrite needs
+// write access to the file, as its lock can only be taken through a descriptor open for writing.
 std::string ReadWholeFile(const std::filesystem::path& path, Share share = Share::DenyNone, double waitSeconds = 0);
 std::vector<std::string> ReadLines(const std::filesystem::path& path, Share share = Share::DenyNone,
                                    double waitSeconds = 0);
