@@ -68,7 +68,8 @@ struct Door {
   bool chatKeyEnabled = false;
   bool inChat = false;
   bool leaving = false;      // an exit has begun: no more hot keys
-  bool trapEntered = false;  // the error trap has started: WaitForCts no longer waits
+  bool trapEntered = false;
+  bool lineReleased = false;  // the error trap has started: WaitForCts no longer waits
 };
 
 // Whole seconds on the door's clock (keeps counting past midnight).

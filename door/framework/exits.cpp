@@ -20,7 +20,8 @@ namespace {
 void ReleaseLine(Door& door, Order order) {
   // The door keeps no file open across a step that can end the call (files are read whole and
   // replaced through a temporary file), so the line is the only thing left to close.
-  if (!door.line) return;
+  if (!door.line || door.lineReleased) return;
+  door.lineReleased = true;
   if (order == Order::RegisterFirst) door.line->RaiseDtr();
   door.line->Release();
   if (order == Order::FilesFirst) door.line->RaiseDtr();
