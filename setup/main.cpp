@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kKeyboardGoneStatus = 2;
+constexpr int kInterruptedStatus = 130;
 constexpr int kFailureStatus = 3;
 
 bool Readable(int fd) {
@@ -48,6 +49,8 @@ int main() {
     status = setup::RunSetup(console);
   } catch (const setup::KeyboardGone&) {
     status = kKeyboardGoneStatus;
+  } catch (const setup::SetupInterrupted&) {
+    status = kInterruptedStatus;
   } catch (const std::exception& error) {
     failure = error.what();
   } catch (...) {

@@ -12,6 +12,7 @@ constexpr double kIdleWait = 1.0;
 constexpr char kBackspace = 8;
 constexpr char kEnter = 13;
 constexpr char kBell = 7;
+constexpr char kCtrlC = 3;
 constexpr char kCursorLeft = 29;
 
 }  // namespace
@@ -38,7 +39,10 @@ void SetupConsole::Present() { renderer_.Present(screen_); }
 platform::Key SetupConsole::WaitKey() {
   for (;;) {
     Present();
-    if (auto key = keyboard_.ReadKey()) return *key;
+    if (auto key = keyboard_.ReadKey()) {
+      if (*key == std::string_view(&kCtrlC, 1)) throw SetupInterrupted();
+      return *key;
+    }
     const int fd = keyboard_.WaitDescriptor();
     if (fd < 0 || InputEnded(fd)) throw KeyboardGone();
     waiter_.Wait({fd}, kIdleWait);

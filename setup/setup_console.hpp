@@ -16,6 +16,11 @@ struct KeyboardGone : std::runtime_error {
   KeyboardGone() : std::runtime_error("the keyboard is gone") {}
 };
 
+// The sysop pressed Ctrl+C: the setup stops where it is.
+struct SetupInterrupted : std::runtime_error {
+  SetupInterrupted() : std::runtime_error("interrupted") {}
+};
+
 enum class Ending { NewLine, SameLine };
 
 // The console the setup screens are drawn on and answered from.
@@ -38,7 +43,8 @@ class SetupConsole {
   void NewLine();
   void Beep();
 
-  // Shows the screen and sleeps until a key is typed. Throws KeyboardGone.
+  // Shows the screen and sleeps until a key is typed. Throws KeyboardGone, and SetupInterrupted
+  // for Ctrl+C, which the raw terminal no longer turns into a signal.
   platform::Key WaitKey();
   // Reads one line at the cursor in the current colour, echoing what is typed; Enter ends it
   // and moves to column 1 of the next row.

@@ -117,5 +117,12 @@ TEST(ReadField, KeyboardGoneEndsTheWait) {
   EXPECT_THROW(setup::ReadField(harness.console, 1, 1, kAnswer), setup::KeyboardGone);
 }
 
+TEST(ReadField, CtrlCStopsTheSetup) {
+  SetupHarness harness;
+  harness.keyboard.Type("ab\x03" "cd\r");
+  EXPECT_THROW(setup::ReadField(harness.console, 1, 1, kAnswer), setup::SetupInterrupted);
+  EXPECT_EQ(harness.keyboard.KeysLeft(), 3u);
+}
+
 }  // namespace
 }  // namespace setup_test
