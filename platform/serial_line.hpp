@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <termios.h>
 
 #include "platform/caller_line.hpp"
 
@@ -18,6 +19,11 @@ struct LineSettings {
 
 // Splits a device text; fields that are missing keep their defaults (no speed: the device's own).
 LineSettings ParseDeviceText(std::string_view text);
+
+// The modes Open gives a device whose modes are `current`: raw 8-bit input and output, the
+// settings' speed (when it is a serial speed) and framing, no flow control, modem lines ignored
+// by the driver.
+termios LineModes(termios current, const LineSettings& settings);
 
 // A serial device through termios. DTR is raised on open; CTS and carrier come from the
 // modem-control ioctls. A device without modem lines (a pseudo-terminal) counts CTS as always
@@ -37,7 +43,8 @@ class SerialLine final : public CallerLine {
   bool Carrier() override;
   void RaiseDtr() override;
   void Release() override;
-  int WaitDescriptor() const override { return fd_; }
+  // -1 once the line has hung up, so a waiter never spins on a descriptor that stays readable.
+  int WaitDescriptor() const override;
   double ModemPollPeriod() const override;
 
   // True when the device answers the modem-control ioctls.
