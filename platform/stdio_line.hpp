@@ -8,8 +8,8 @@ namespace platform {
 
 // The caller on standard input/output, as Linux BBS packages run native doors (usually under a
 // pseudo-terminal in its default cooked, echoing modes). A terminal on input is made raw for the
-// call and given back its modes on release. Carrier is present until end of input or hang-up;
-// CTS is always on; DTR has no meaning here.
+// call and given back its modes on release. Carrier is present until hang-up, or until end of
+// input once the keys before it have been taken; CTS is always on; DTR has no meaning here.
 class StdioLine final : public CallerLine {
  public:
   StdioLine(int inputFd, int outputFd);
@@ -24,6 +24,7 @@ class StdioLine final : public CallerLine {
   bool Carrier() override;
   void RaiseDtr() override {}
   void Release() override;
+  // -1 after end of input, which would otherwise read as ready for ever.
   int WaitDescriptor() const override;
   double ModemPollPeriod() const override { return 0; }
 
@@ -33,9 +34,11 @@ class StdioLine final : public CallerLine {
   int out_;
   bool madeRaw_ = false;
   termios saved_{};
-  bool ended_ = false;
+  bool ended_ = false;       // end of input, or the terminal hung up
+  bool outputGone_ = false;  // the caller's side refused output (EPIPE, EIO)
   bool released_ = false;
   std::string received_;
+  std::size_t taken_ = 0;  // bytes of received_ already given out
 };
 
 }  // namespace platform
