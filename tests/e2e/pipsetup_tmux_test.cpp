@@ -15,6 +15,7 @@
 
 #include "common/text_format.hpp"
 #include "e2e/tmux_session.hpp"
+#include "support/pty_process.hpp"
 
 namespace e2e_test {
 namespace {
@@ -30,6 +31,34 @@ std::string Joined(const std::vector<std::string>& screen) {
   std::string text;
   for (const std::string& row : screen) text += row + "\n";
   return text;
+}
+
+// A caller's DOOR.SYS: COM1 at 19200, 8 data bits, 30 minutes left, ANSI, 24 lines a page.
+const char kDoorSys[] =
+    "COM1:\r\n19200\r\n8\r\n1\r\n19200\r\nY\r\nY\r\nY\r\nY\r\nJane Caller\r\nTown\r\n555\r\n555\r\n"
+    "pw\r\n0\r\n1\r\n01-01-2024\r\n1800\r\n30\r\nGR\r\n24\r\n";
+
+// The door started the way the batch file starts it finds its configuration, the drop file and
+// the score file, and gets the caller to its menu and back to the BBS without a failure.
+void ExpectTheDoorStarts(const fs::path& door) {
+  fs::create_directory(door / "drop");
+  std::ofstream(door / "drop" / "DOOR.SYS", std::ios::binary) << kDoorSys;
+  testsupport::PtyProcess piptum({PIPTUM_BINARY, "--stdio", "PIPTUM.CFG"}, door.string());
+  // Enter takes the caller past each pause of the title; one too many only redraws the menu.
+  bool atMenu = false;
+  for (int attempt = 0; attempt < 25 && !atMenu; ++attempt) {
+    atMenu = piptum.ReadUntil("Enter your selection", 0.7);
+    if (!atMenu) piptum.Write("\r");
+  }
+  ASSERT_TRUE(atMenu) << piptum.Transcript();
+  piptum.Write("4\r");
+  ASSERT_TRUE(piptum.ReadUntil("<Y/N>? ", 5)) << piptum.Transcript();
+  piptum.Write("Y\r");
+  const auto status = piptum.WaitExit(10);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_FALSE(status->signalled);
+  EXPECT_EQ(status->code, 0);
+  EXPECT_FALSE(fs::exists(door / "DPERR.LOG")) << FileBytes(door / "DPERR.LOG");
 }
 
 class PipsetupTmux : public ::testing::Test {
@@ -78,7 +107,7 @@ class PipsetupTmux : public ::testing::Test {
   std::unique_ptr<TmuxSession> session_;
 };
 
-TEST_F(PipsetupTmux, AWholeSetupWritesBothFiles) {
+TEST_F(PipsetupTmux, AWholeSetupWritesTheFilesTheDoorStartsWith) {
   Expect(11, 20, "Set-up Program for Pipstumblers door game.");
   Expect(13, 13, "Used to create PIPTUM.CFG and DOORxx or LIVExx.BAT files");
   Expect(22, 1, "Press any key to continue...");
@@ -184,6 +213,8 @@ TEST_F(PipsetupTmux, AWholeSetupWritesBothFiles) {
   EXPECT_EQ(FileBytes(door_ / "DOOR5.BAT"),
             "ECHO OFF\r\nC:\r\nCD\\DOORS\\GAME\r\nPIPTUM PIPTUM.CFG\r\nC:\r\nCD\\WILDCAT\r\n\r\n");
   EXPECT_EQ(FileBytes(door_ / "PIPTUM.SCO"), "\"\",0\r\n");
+
+  ExpectTheDoorStarts(door_);
 }
 
 TEST_F(PipsetupTmux, AFileThatCannotBeWrittenEndsTheRun) {
