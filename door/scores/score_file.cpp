@@ -92,6 +92,12 @@ class LineItems {
   std::size_t count_ = 0;
 };
 
+char StoredCharacter(char c) {
+  if (c == '"') return '\'';
+  if (c == '\r' || c == '\n') return ' ';  // a line end would split the record
+  return c;
+}
+
 bool IsTrailingFiller(char c) { return c == kEndOfFile || c == '\r' || c == '\n' || c == ' ' || c == '\t'; }
 
 // The next line of `text` from `at`, without its LF or CR LF; `at` moves past the line end.
@@ -105,8 +111,22 @@ std::string_view NextLine(std::string_view text, std::size_t& at) {
 
 void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
+  const std::size_t start = out.size();
   out += text;
+  for (std::size_t i = start; i < out.size(); ++i) out[i] = StoredCharacter(out[i]);
   out += '"';
+}
+
+// NumberText's digits, without its formatted print for the whole numbers that fill the file.
+void AppendNumber(std::string& out, double value) {
+  constexpr double kExactBelow = 1e15;
+  if (value == std::trunc(value) && std::fabs(value) < kExactBelow) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value)).ptr;
+    out.append(digits, end);
+  } else {
+    out += common::NumberText(value);
+  }
 }
 
 // The caller's entry: the last one with the name, as the load finds it.
@@ -140,28 +160,25 @@ std::vector<std::string> ReadConfigLines(const Door& door) {
 
 std::string StoredName(std::string_view name) {
   std::string stored(name);
-  for (char& c : stored) {
-    if (c == '"') c = '\'';
-    if (c == '\r' || c == '\n') c = ' ';  // a line end would split the record
-  }
+  for (char& c : stored) c = StoredCharacter(c);
   return stored;
 }
 
 std::string ScoreFileText(const ScoreTable& table) {
   std::string out;
   out.reserve(32 + table.Entries.size() * 48);
-  AppendQuoted(out, StoredName(table.LastMonthName));
+  AppendQuoted(out, table.LastMonthName);
   out += ',';
-  out += common::NumberText(table.LastMonthScore);
+  AppendNumber(out, table.LastMonthScore);
   out += "\r\n";
   for (const PlayerEntry& entry : table.Entries) {
-    AppendQuoted(out, StoredName(entry.PlayerName));
+    AppendQuoted(out, entry.PlayerName);
     out += ',';
-    out += common::NumberText(entry.Score);
+    AppendNumber(out, entry.Score);
     out += ',';
-    out += common::NumberText(entry.PerfectCount);
+    AppendNumber(out, entry.PerfectCount);
     out += ',';
-    AppendQuoted(out, StoredName(entry.LastPlayed));
+    AppendQuoted(out, entry.LastPlayed);
     out += "\r\n";
   }
   return out;
@@ -173,6 +190,7 @@ ScoreTable ParseScoreFile(std::string_view text) {
   if (text.empty()) Fail(failure::kInputPastEnd, std::string(kScoreFileName) + " has no first line");
 
   ScoreTable table;
+  table.Entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
   std::size_t at = 0;
   std::size_t lineNumber = 1;
   {
@@ -190,8 +208,19 @@ ScoreTable ParseScoreFile(std::string_view text) {
 }
 
 void SortByScore(ScoreTable& table) {
-  std::stable_sort(table.Entries.begin(), table.Entries.end(),
-                   [](const PlayerEntry& a, const PlayerEntry& b) { return a.Score > b.Score; });
+  // Sorting small keys and moving each entry once is far cheaper than merging whole entries.
+  struct Key {
+    double score;
+    std::size_t position;
+  };
+  std::vector<Key> keys;
+  keys.reserve(table.Entries.size());
+  for (std::size_t i = 0; i < table.Entries.size(); ++i) keys.push_back({table.Entries[i].Score, i});
+  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.score > b.score; });
+  std::vector<PlayerEntry> sorted;
+  sorted.reserve(keys.size());
+  for (const Key& key : keys) sorted.push_back(std::move(table.Entries[key.position]));
+  table.Entries = std::move(sorted);
 }
 
 void LoadScores(Door& door) {

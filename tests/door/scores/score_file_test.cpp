@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text_format.hpp"
 #include "door/framework/failure.hpp"
 #include "door/scores/month_reset.hpp"
 #include "support/door_harness.hpp"
@@ -135,6 +136,15 @@ TEST(ScoreFileText, DoubleQuoteInANameIsStoredAsApostrophe) {
   EXPECT_EQ(text, "\"Say 'Hi'\",10\r\n" + Line("Jo 'Ace' Bo", "20", "1", "12-10-1993"));
   EXPECT_EQ(ParseScoreFile(text).Entries.at(0).PlayerName, "Jo 'Ace' Bo");
   EXPECT_EQ(StoredName("Jo \"Ace\" Bo"), "Jo 'Ace' Bo");
+}
+
+TEST(ScoreFileText, NumbersAreWrittenAsTheDoorShowsThem) {
+  for (double value : {0.0, -0.0, 7.0, 1450.0, 1200000.0, 999999999999999.0, 1e15, 4503599627370497.0, 1e17, 2.5,
+                       -3.0}) {
+    const ScoreTable table{"", value, {{"A", value, value, "12-10-1993"}}};
+    const std::string number = common::NumberText(value);
+    EXPECT_EQ(ScoreFileText(table), "\"\"," + number + "\r\n" + Line("A", number, number, "12-10-1993")) << number;
+  }
 }
 
 struct ReadCase {
