@@ -41,6 +41,19 @@ std::string DosLines(const std::vector<std::string>& lines) {
   return text;
 }
 
+// The end of a transcript with control bytes made visible, for failure messages.
+std::string Tail(const std::string& transcript) {
+  std::string text;
+  for (unsigned char c : transcript.substr(transcript.size() > 3000 ? transcript.size() - 3000 : 0)) {
+    if (c == '\n' || (c >= 32 && c < 127)) {
+      text.push_back(static_cast<char>(c));
+    } else {
+      text += "\\x" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
+    }
+  }
+  return text;
+}
+
 std::string Today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -244,7 +257,7 @@ TEST_F(GameStdio, CallerPlaysFiveRoundsAndTheTotalIsSaved) {
   const std::optional<testsupport::ExitStatus> status = door.WaitExit(kPatience);
   ASSERT_TRUE(status.has_value()) << screen.Text();
   EXPECT_FALSE(status->signalled);
-  EXPECT_EQ(status->code, 0);
+  EXPECT_EQ(status->code, 0) << FileBytes(dir_ / "DPERR.LOG") << Tail(door.Transcript());
   EXPECT_EQ(roundsSeen, 5);
   EXPECT_TRUE(sawGameTotal);
   screen.Feed(std::string_view(door.Transcript()).substr(fed));
