@@ -21,7 +21,8 @@ int FailureNumberForFileError(int error) {
     case EINVAL:
     case EILSEQ: return failure::kBadFileName;
     case ENOSPC:
-    case EDQUOT: return failure::kDiskFull;
+    case EDQUOT:
+    case EFBIG: return failure::kDiskFull;
     case EMFILE:
     case ENFILE: return failure::kTooManyFiles;
     case EIO: return failure::kDeviceIo;
