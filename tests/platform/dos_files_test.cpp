@@ -1,3 +1,4 @@
+#include "support/child_process.hpp"
 #include "platform/dos_files.hpp"
 
 #include <fcntl.h>
@@ -22,6 +23,10 @@
 
 namespace platform {
 namespace {
+
+using testsupport::StartChild;
+using testsupport::WaitChild;
+using testsupport::RunInChild;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -73,26 +78,7 @@ int ErrorOf(const std::function<void()>& action) {
   return 0;
 }
 
-// Forks a process that runs `body` and exits with its result; it never returns into the tests.
-pid_t StartChild(const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child != 0) return child;
-  int status = 99;
-  try {
-    status = body();
-  } catch (...) {
-  }
-  ::_exit(status);
-}
 
-// The child's exit status, or 128 + the signal that ended it.
-int WaitChild(pid_t child) {
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-int RunInChild(const std::function<int()>& body) { return WaitChild(StartChild(body)); }
 
 // A whole-file lock of another open file description, as another node would hold it.
 class Holder {

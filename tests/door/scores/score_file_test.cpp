@@ -1,3 +1,4 @@
+#include "support/child_process.hpp"
 #include "door/scores/score_file.hpp"
 
 #include <fcntl.h>
@@ -25,6 +26,9 @@
 
 namespace door {
 namespace {
+
+using testsupport::StartChild;
+using testsupport::WaitChild;
 
 namespace fs = std::filesystem;
 
@@ -80,24 +84,6 @@ int FailureOf(const std::function<void()>& step) {
   return 0;
 }
 
-// Forks a process that runs `body` and exits with its result; it never returns into the tests.
-pid_t StartChild(const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child != 0) return child;
-  int status = 99;
-  try {
-    status = body();
-  } catch (...) {
-  }
-  ::_exit(status);
-}
-
-// The child's exit status, or 128 + the signal that ended it.
-int WaitChild(pid_t child) {
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 // ---- the text of the file ----
 
