@@ -9,7 +9,7 @@
 
 #include "door/framework/failure.hpp"
 #include "door/scores/closing_screen.hpp"
-#include "setup/current_directory.hpp"
+#include "door/scores/temp_current_directory.hpp"
 #include "support/door_harness.hpp"
 
 namespace {
@@ -123,7 +123,7 @@ TEST(Bulletins, ColumnsOfTheAnsiAndPlainEntryRows) {
 
 // A call ended after a game: configuration lines 7 and 8 name the bulletins.
 struct BulletinCall {
-  setup_test::TemporaryCurrentDirectory directory;
+  scores_test::TempCurrentDirectory directory;
   DoorHarness h;
   explicit BulletinCall(bool ansi = false) {
     std::filesystem::create_directory(directory.Path() / "bull");

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "door/framework/failure.hpp"
-#include "setup/current_directory.hpp"
+#include "door/scores/temp_current_directory.hpp"
 #include "support/door_harness.hpp"
 
 namespace {
@@ -18,7 +18,7 @@ std::string Numbered(int n) { return std::string("Line ") + (n < 10 ? "0" : "") 
 
 // PIPTUM.TXT of `count` numbered lines, CR LF ends, in a fresh current directory.
 struct InstructionsFile {
-  setup_test::TemporaryCurrentDirectory directory;
+  scores_test::TempCurrentDirectory directory;
   explicit InstructionsFile(int count, const char* name = "PIPTUM.TXT") {
     std::ofstream out(directory.Path() / name, std::ios::binary);
     for (int n = 1; n <= count; ++n) out << Numbered(n) << "\r\n";
@@ -109,7 +109,7 @@ TEST(Instructions, PageLengthTwentyFiveLeavesThePausesToTheViewer) {
 }
 
 TEST(Instructions, MissingFileIsFailureFiftyThree) {
-  setup_test::TemporaryCurrentDirectory empty;
+  scores_test::TempCurrentDirectory empty;
   DoorHarness h;
   h.Local();
   try {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "door/scores/bulletins.hpp"
-#include "setup/current_directory.hpp"
+#include "door/scores/temp_current_directory.hpp"
 #include "support/door_harness.hpp"
 
 namespace {
@@ -27,7 +27,7 @@ std::size_t Count(const std::string& haystack, const std::string& needle) {
 // A door directory as a call finds it: score file, instructions, configuration naming the
 // two bulletins.
 struct DoorDirectory {
-  setup_test::TemporaryCurrentDirectory directory;
+  scores_test::TempCurrentDirectory directory;
   DoorDirectory() {
     Write("PIPTUM.SCO", kEmptyScores);
     Write("PIPTUM.TXT", "Tiles and dice.\r\nType E to end a round.\r\n");
