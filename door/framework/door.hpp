@@ -37,15 +37,8 @@ struct DoorPlatform {
 };
 
 // The one context of a run: the shared records and the platform the door runs on.
-struct Door {
-  explicit Door(const DoorPlatform& platform)
-      : screen(platform.screen),
-        renderer(platform.renderer),
-        keyboard(platform.keyboard),
-        clock(platform.clock),
-        waiter(platform.waiter),
-        hangup(platform.hangup),
-        random(platform.random) {}
+struct Door : DoorPlatform {
+  explicit Door(const DoorPlatform& platform) : DoorPlatform(platform) {}
 
   CallerInfo info;
   TerminalState term;
@@ -54,13 +47,6 @@ struct Door {
   ScoreTable scores;
   std::vector<std::string> ConfigLines;  // position 1 is ConfigLines[0]
 
-  platform::ScreenModel& screen;
-  platform::Renderer& renderer;
-  platform::Keyboard& keyboard;
-  platform::Clock& clock;
-  platform::Waiter& waiter;
-  platform::HangupWatch& hangup;
-  RandomSource& random;
   std::unique_ptr<platform::CallerLine> line;  // none in local mode
 
   std::deque<platform::Key> localKeys;  // typed at the console, not yet read
@@ -68,8 +54,8 @@ struct Door {
   bool chatKeyEnabled = false;
   bool inChat = false;
   bool leaving = false;      // an exit has begun: no more hot keys
-  bool trapEntered = false;
-  bool lineReleased = false;  // the error trap has started: WaitForCts no longer waits
+  bool trapEntered = false;   // the error trap has started: WaitForCts no longer waits
+  bool lineReleased = false;  // the line has been handed back
 };
 
 // Whole seconds on the door's clock (keeps counting past midnight).

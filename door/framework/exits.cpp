@@ -27,13 +27,10 @@ void ReleaseLine(Door& door, Order order) {
   if (order == Order::FilesFirst) door.line->RaiseDtr();
 }
 
-void RestoreCom2Address(Door& door) {
-  // Linux's serial driver owns the port addresses, so start-up never patches the BIOS table;
-  // the saved bytes equal the standard ones and nothing is written here.
-  if (door.info.ComPort != "COM2:") return;
-  if (door.info.SavedCom2Low != 248 || door.info.SavedCom2High != 2) {
-    // A platform with a BIOS data area would write the saved bytes back here.
-  }
+void RestoreCom2Address(Door&) {
+  // Linux's serial driver owns the port addresses: start-up saved the standard bytes and patched
+  // nothing, so nothing is written back. A platform with a BIOS data area would put SavedCom2Low
+  // and SavedCom2High back here for COM2: when they differ from 248 and 2.
 }
 
 void CloseDoor(Door& door) {

@@ -20,8 +20,11 @@ void ServiceHotKeys(Door& door) {
     const bool f10 = platform::IsExtendedKey(*key, platform::kScanF10);
     if (f7 || f10) {
       if (!door.hotKeysArmed || door.leaving) continue;
-      if (f10) ForceReturn(door);
-      if (door.chatKeyEnabled && !door.inChat) SysopChat(door);
+      if (f10) {
+        ForceReturn(door);
+      } else if (door.chatKeyEnabled && !door.inChat) {
+        SysopChat(door);
+      }
       continue;
     }
     if (door.hotKeysArmed && platform::IsExtendedKey(*key, platform::kScanF8)) *key = "\x1b";

@@ -1,5 +1,6 @@
 #include "door/framework/status_line.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -39,8 +40,7 @@ void DrawStatusBar(Door& door) {
   const std::string minutes = SignedNumberText(MinutesLeft(door));
   door.status.LastShownMinutes = minutes;
   const std::string title = door.info.ProgramTitle + " " + door.info.ProgramVersion;
-  int titleColumn = static_cast<int>((79 - static_cast<int>(title.size())) / 2);
-  if (79 < static_cast<int>(title.size())) titleColumn = 1;
+  int titleColumn = std::max(1, (79 - static_cast<int>(title.size())) / 2);
   WriteAt(door, 24, 2, door.info.CallerName);
   if (screen.NextColumn() > titleColumn) titleColumn = screen.NextColumn() + 1;
   const auto advanceTo = [&](int column) {

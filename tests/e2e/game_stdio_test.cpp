@@ -13,10 +13,13 @@
 #include <system_error>
 #include <vector>
 
+#include "support/door_directory.hpp"
 #include "support/pty_process.hpp"
 #include "support/vterm_screen.hpp"
 
 namespace {
+
+using testsupport::Today;
 
 namespace fs = std::filesystem;
 using testsupport::PtyProcess;
@@ -51,15 +54,6 @@ std::string Tail(const std::string& transcript) {
       text += "\\x" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
     }
   }
-  return text;
-}
-
-std::string Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
   return text;
 }
 

@@ -13,21 +13,14 @@
 
 namespace {
 
+using testsupport::Today;
+
 using testsupport::PtyProcess;
 using testsupport::VtermScreen;
 
 constexpr double kPatience = 15;
 constexpr std::string_view kPause = "] to continue...";
 constexpr std::string_view kMenu = "Enter your selection ==> ";
-
-std::string Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
-  return text;
-}
 
 // The caller: waits for the door to ask, then looks at what the terminal shows.
 struct Caller {

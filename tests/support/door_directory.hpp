@@ -1,4 +1,5 @@
 #pragma once
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -44,5 +45,15 @@ struct DoorDirectory {
   std::string ConfigPath() const { return (dir / "PIPTUM.CFG").string(); }
   std::string Read(const std::string& name) const { return dir.Read(name); }
 };
+
+// Today's date as the door writes it: "MM-DD-YYYY".
+inline std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
+  return text;
+}
 
 }  // namespace testsupport
