@@ -25,9 +25,6 @@ constexpr double kCtsWaitLimit = 30.0;
 
 const ColourInfo& Info(Colour colour) { return kColours[static_cast<std::size_t>(colour)]; }
 
-double SecondsSinceMidnight(Door& door) { return std::floor(door.clock.Seconds()); }
-bool IsLocal(const Door& door) { return door.info.LocalMode == 1 || !door.line; }
-
 void SendToCaller(Door& door, std::string_view bytes) {
   if (IsLocal(door) || bytes.empty()) return;
   try {

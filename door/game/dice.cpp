@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "door/game/round_play.hpp"
+#include "door/game/dice.hpp"
 
 namespace door {
 namespace {

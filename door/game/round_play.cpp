@@ -7,6 +7,7 @@
 #include "door/framework/input.hpp"
 #include "door/framework/output.hpp"
 #include "door/game/board.hpp"
+#include "door/game/dice.hpp"
 #include "door/game/take_away.hpp"
 
 namespace door {

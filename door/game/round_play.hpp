@@ -12,7 +12,4 @@ enum class RoundEnd {
 // Plays one round of the current game (RoundNumber and GameScore as they stand).
 RoundEnd PlayRound(Door& door);
 
-// Reseeds the generator from the clock's minutes and seconds, then sets Die1 and Die2.
-void RollDice(Door& door);
-
 }  // namespace door

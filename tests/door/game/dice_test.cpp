@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "door/framework/random_source.hpp"
-#include "door/game/round_play.hpp"
+#include "door/game/dice.hpp"
 #include "support/door_harness.hpp"
 
 namespace {
