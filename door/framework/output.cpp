@@ -77,7 +77,7 @@ void WriteText(Door& door) {
       WaitForCts(door);
       SendToCaller(door, term.PendingText + "\r");
       WaitForCts(door);
-      SendToCaller(door, door.info.LineFeed.empty() ? std::string("\n") : door.info.LineFeed);
+      SendToCaller(door, door.info.LineFeed);
       CheckCarrier(door);
     }
   }
@@ -119,7 +119,7 @@ void MoveCursor(Door& door, int row, int column, Prefix prefix) {
 }
 
 void ClearScreen(Door& door) {
-  door.term.PendingText = door.info.FormFeed.empty() ? std::string("\f") : door.info.FormFeed;
+  door.term.PendingText = door.info.FormFeed;
   door.term.SameLine = 0;
   WriteText(door);
   DrawStatusBar(door);
