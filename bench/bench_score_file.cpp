@@ -16,39 +16,12 @@
 #include "door/framework/output.hpp"
 #include "door/scores/month_reset.hpp"
 #include "door/scores/score_file.hpp"
-#include "platform/renderer.hpp"
-#include "platform/screen_model.hpp"
-#include "tests/support/fake_platform.hpp"
+#include "support/door_harness.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// A local door on headless platform objects.
-struct HeadlessDoor {
-  fakes::FakeClock clock;
-  fakes::FakeKeyboard keyboard{clock};
-  fakes::FakeWaiter waiter{clock, keyboard};
-  fakes::FakeHangup hangup;
-  fakes::ScriptedRandom random;
-  platform::ScreenModel screen;
-  platform::HeadlessRenderer renderer;
-  door::Door door{door::DoorPlatform{screen, renderer, keyboard, clock, waiter, hangup, random}};
-
-  HeadlessDoor() {
-    door::CallerInfo& info = door.info;
-    info.LocalMode = 1;
-    info.CallerName = "SysOp";
-    info.CommandLine = "LOCAL";
-    info.BbsName = "Your Computer";
-    info.FormFeed = "\f";
-    info.CarriageReturn = "\r";
-    info.LineFeed = "\n";
-    info.EndSeconds = 1e9;
-    door::AnsiOn(door);
-  }
-};
 
 // A month's table as the door leaves it: sorted, the caller somewhere in the middle.
 std::string TableText(std::size_t entries) {
@@ -75,7 +48,8 @@ Figures Measure(const std::string& text, int runs) {
   Figures best{1e300, 1e300};
   for (int run = 0; run < runs; ++run) {
     std::ofstream("PIPTUM.SCO", std::ios::binary) << text;
-    HeadlessDoor h;
+    fakes::DoorHarness h;
+    h.Local();
     const auto start = Clock::now();
     door::LoadScores(h.door);
     const auto loaded = Clock::now();

@@ -8,11 +8,7 @@ namespace setup {
 
 void WriteBatch(SetupConsole& console, const BatchAnswers& answers) {
   const std::string name = BatchFileName(answers);
-  console.ClearScreen();
-  console.WriteAt(10, 31, kBright, "CREATING", Ending::SameLine);
-  console.WriteAt(10, 40, kAnswer, name);
-  console.WriteAt(12, 32, kLabel, "One moment please");
-  console.Present();
+  CreatingScreen(console, 31, name);
   WriteOutputFile(console, name, BatchFileText(answers));
   PressAnyKey(console);
 }

@@ -7,11 +7,7 @@
 namespace setup {
 
 void WriteConfig(SetupConsole& console, const ConfigAnswers& answers) {
-  console.ClearScreen();
-  console.WriteAt(10, 32, kBright, "CREATING", Ending::SameLine);
-  console.WriteAt(10, 41, kAnswer, kConfigFileName);
-  console.WriteAt(12, 32, kLabel, "One moment please");
-  console.Present();
+  CreatingScreen(console, 32, kConfigFileName);
   WriteOutputFile(console, kConfigFileName, ConfigFileText(answers));
   CreateFileIfMissing(console, kScoreFileName, kEmptyScoreFile);
   PressAnyKey(console);

@@ -86,4 +86,12 @@ void BlankRow(SetupConsole& console, int row, int width) {
   console.WriteAt(row, kLabelColumn, kBright, std::string(width, ' '));
 }
 
+void CreatingScreen(SetupConsole& console, int column, std::string_view fileName) {
+  console.ClearScreen();
+  console.WriteAt(10, column, kBright, "CREATING", Ending::SameLine);
+  console.WriteAt(10, column + 9, kAnswer, fileName);
+  console.WriteAt(12, 32, kLabel, "One moment please");
+  console.Present();
+}
+
 }  // namespace setup

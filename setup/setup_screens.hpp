@@ -41,5 +41,8 @@ void ChoiceBox(SetupConsole& console);
 bool ConfirmReview(SetupConsole& console, int row);
 // Blanks written from column 5 of the row.
 void BlankRow(SetupConsole& console, int row, int width);
+// The screen shown while a file is written: "CREATING" and the name on row 10 from the column,
+// "One moment please" on row 12.
+void CreatingScreen(SetupConsole& console, int column, std::string_view fileName);
 
 }  // namespace setup
