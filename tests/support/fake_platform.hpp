@@ -157,6 +157,8 @@ class FakeWaiter final : public platform::Waiter {
     }
     waited += until - clock_.now;
     clock_.now = until;
+    // Real sockets behind a source (a monitor) are looked after on every wait.
+    for (platform::WakeSource* source : std::vector<platform::WakeSource*>(Sources())) source->Service();
   }
 
  private:
