@@ -21,12 +21,33 @@ constexpr ColourInfo kColours[kColourCount] = {
 // A modem that holds CTS low this long is treated like a lost carrier rather than hanging the door.
 constexpr double kCtsWaitLimit = 30.0;
 
+// Output is gathered and goes out in one write when the door is about to wait, or at this size.
+constexpr std::size_t kOutboxLimit = 4096;
+
+// In ANSI mode the clear also goes out as ESC[2J ESC[H: a terminal built for BBSes has already
+// cleared on the form feed, any other ANSI terminal clears on the sequence instead of drawing
+// each screen over the last.
+std::string CallerText(const Door& door, const std::string& text) {
+  if (text == door.info.FormFeed && !door.term.EscapePrefix.empty()) return text + "\x1b[2J\x1b[H";
+  return text;
+}
+
 }  // namespace
 
 const ColourInfo& Info(Colour colour) { return kColours[static_cast<std::size_t>(colour)]; }
 
 void SendToCaller(Door& door, std::string_view bytes) {
   if (IsLocal(door) || bytes.empty()) return;
+  door.outbox.append(bytes);
+  if (door.outbox.size() >= kOutboxLimit) FlushCaller(door);
+}
+
+void FlushCaller(Door& door) {
+  if (door.outbox.empty() || !door.line) return;
+  // Taken first: if CTS never comes the call ends, and these bytes go nowhere.
+  const std::string bytes = std::move(door.outbox);
+  door.outbox.clear();
+  WaitForCts(door);
   try {
     door.line->Send(bytes);
   } catch (const platform::LineError& error) {
@@ -46,7 +67,10 @@ void WaitForCts(Door& door) {
   const double limit = door.clock.Seconds() + kCtsWaitLimit;
   while (!door.line->Cts()) {
     if (door.hangup.Received() || !door.line->Carrier()) return;  // CheckCarrier ends the call
-    if (door.clock.Seconds() > limit) EndForLostCarrier(door);
+    if (door.clock.Seconds() > limit) {
+      if (door.leaving) return;  // the last words of an exit go out as they can
+      EndForLostCarrier(door);
+    }
     door.waiter.Wait({door.hangup.WaitDescriptor()}, 0.05);
   }
 }
@@ -59,11 +83,9 @@ void WriteText(Door& door) {
     term.SameLine = 0;
     door.screen.Write(term.PendingText);
     if (!IsLocal(door)) {
-      WaitForCts(door);
       SendToCaller(door, term.PendingControl);
       term.PendingControl.clear();
-      WaitForCts(door);
-      SendToCaller(door, term.PendingText);
+      SendToCaller(door, CallerText(door, term.PendingText));
       CheckCarrier(door);
     }
   } else {
@@ -71,12 +93,9 @@ void WriteText(Door& door) {
     door.screen.Write(term.PendingText);
     door.screen.NewLine();
     if (!IsLocal(door)) {
-      WaitForCts(door);
       SendToCaller(door, term.PendingControl);
       term.PendingControl.clear();
-      WaitForCts(door);
-      SendToCaller(door, term.PendingText + "\r");
-      WaitForCts(door);
+      SendToCaller(door, CallerText(door, term.PendingText) + "\r");
       SendToCaller(door, door.info.LineFeed);
       CheckCarrier(door);
     }
@@ -93,10 +112,8 @@ void EmitColourText(Door& door) {
   door.screen.Write(term.PendingText);
   CheckCarrier(door);
   if (!IsLocal(door)) {
-    WaitForCts(door);
     SendToCaller(door, term.PendingControl);
-    WaitForCts(door);
-    SendToCaller(door, term.PendingText);
+    SendToCaller(door, CallerText(door, term.PendingText));
   }
   term.PendingText.clear();
   term.PendingControl.clear();

@@ -79,7 +79,8 @@ TEST(ClearScreen, SendsFormFeedAndDrawsTheStatusBar) {
     DoorHarness h;
     h.Remote(ansi);
     door::ClearScreen(h.door);
-    const std::string expected = ansi ? "\f\r\n\x1b[1;33;40m\r\n" : "\f\r\n\r\n";
+    // A terminal not built for BBSes ignores the form feed: in ANSI mode the sequence clears it.
+    const std::string expected = ansi ? "\f\x1b[2J\x1b[H\r\n\x1b[1;33;40m\r\n" : "\f\r\n\r\n";
     EXPECT_EQ(Visible(h.Sent()), Visible(expected)) << "ansi " << ansi;
     EXPECT_EQ(h.screen.TextAt(24, 2, 11), "Jane Caller");
     EXPECT_EQ(h.screen.TextAt(24, 27, 24), "Pipstumblers Version 2.1");
@@ -180,7 +181,10 @@ TEST(WaitForCts, ALineThatNeverRaisesCtsEndsLikeALostCarrier) {
   DoorHarness h;
   h.Remote();
   h.line->cts = false;
-  const int status = h.Run([&] { door::WriteLine(h.door, "stuck"); });
+  const int status = h.Run([&] {
+    door::WriteLine(h.door, "stuck");
+    door::FlushCaller(h.door);
+  });
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(h.line->released);
   EXPECT_TRUE(h.line->dtrRaised);
@@ -194,6 +198,7 @@ TEST(SendToCaller, ADeadDeviceIsFailure57) {
   h.line->failSends = true;
   try {
     door::WriteLine(h.door, "x");
+    door::FlushCaller(h.door);
     FAIL() << "no failure";
   } catch (const door::RuntimeFailure& failure) {
     EXPECT_EQ(failure.number, 57);
