@@ -1,12 +1,15 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/cp437.hpp"
+#include "platform/cp437_ascii.hpp"
 #include "platform/terminal_console.hpp"
 
 namespace platform {
@@ -19,6 +22,8 @@ constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int kMaxBridge = 3;
 // How long a full terminal may hold up a frame before the frame is dropped.
 constexpr int kWriteWaitMs = 200;
+
+constexpr std::string_view kSizeNotice = "Make this window at least 80x25";
 
 bool SameLook(const Cell& a, const Cell& b) { return a.fg == b.fg && a.bg == b.bg && a.blink == b.blink; }
 
@@ -56,14 +61,18 @@ void WriteAll(int fd, std::string_view bytes) {
 class Frame {
  public:
   // Where the terminal cursor stands when the frame starts; 0, 0 when unknown.
-  Frame(int row, int column) : row_(row), column_(column) {}
+  Frame(Charset charset, int row, int column) : charset_(charset), row_(row), column_(column) {}
 
   void Put(const Cell& cell, int row, int column) {
     if (!pen_ || !SameLook(*pen_, cell)) {
       text_ += Sgr(cell);
       pen_ = cell;
     }
-    text_ += Cp437ToUtf8(cell.ch);
+    if (charset_ == Charset::Ascii) {
+      text_ += Cp437ToAscii(cell.ch);
+    } else {
+      text_ += Cp437ToUtf8(cell.ch);
+    }
     row_ = row;
     column_ = column + 1;  // 81 after the last column: no later cell of the row is there
     wroteCells_ = true;
@@ -88,11 +97,22 @@ class Frame {
     return true;
   }
 
+  // A line in the terminal's reverse video, apart from the screen's cells.
+  void Notice(int row, std::string_view text) {
+    text_ += CursorTo(row, 1);
+    text_ += "\x1b[0;7m";
+    text_ += text;
+    pen_.reset();
+    row_ = 0;  // it may end waiting to wrap: move before the next cell
+    column_ = 0;
+  }
+
   void Append(std::string_view bytes) { text_ += bytes; }
   bool WroteCells() const { return wroteCells_; }
   const std::string& Text() const { return text_; }
 
  private:
+  Charset charset_;
   std::string text_;
   std::optional<Cell> pen_;  // unknown at the start of a frame
   int row_;
@@ -102,45 +122,79 @@ class Frame {
 
 }  // namespace
 
-TerminalRenderer::TerminalRenderer(int outputFd) : fd_(outputFd) {}
+TerminalRenderer::TerminalRenderer(int outputFd, Charset charset, SizeSource size)
+    : fd_(outputFd), charset_(charset), size_(std::move(size)) {
+  if (!size_) size_ = [outputFd] { return ReadTerminalSize(outputFd); };
+}
 
 TerminalRenderer::~TerminalRenderer() { Restore(); }
 
+void TerminalRenderer::Measure() {
+  const TerminalSize size = size_();
+  const int columns = std::max(size.columns, 1);
+  const int rows = std::max(size.rows, 1);
+  view_.columns = std::min(columns, ScreenModel::kColumns);
+  if (columns >= ScreenModel::kColumns && rows >= ScreenModel::kRows) {
+    view_.rows = ScreenModel::kRows;
+    view_.noticeRow = 0;
+    return;
+  }
+  view_.rows = std::min(rows - 1, ScreenModel::kRows);
+  view_.noticeRow = rows;
+}
+
 void TerminalRenderer::Present(const ScreenModel& screen) {
-  const bool full = !drawnOnce_;
+  const bool full = !drawnOnce_ || redrawWhole_;
   const bool bell = screen.Bells() != lastBells_;
   if (!full && !bell && screen.Version() == lastVersion_) return;
+  if (full) Measure();
 
-  // Every earlier frame left the terminal cursor on the model's cursor.
-  Frame frame = full ? Frame(0, 0) : Frame(last_.Row(), last_.Column());
+  Frame frame = full ? Frame(charset_, 0, 0) : Frame(charset_, cursorRow_, cursorColumn_);
   if (full) frame.Append("\x1b[0m\x1b[2J");
-  for (int row = 1; row <= ScreenModel::kRows; ++row) {
-    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+  for (int row = 1; row <= view_.rows; ++row) {
+    for (int column = 1; column <= view_.columns; ++column) {
       const Cell& cell = screen.At(row, column);
       if (!full && cell == last_.At(row, column)) continue;
       frame.Reach(screen, row, column);
       frame.Put(cell, row, column);
     }
   }
-  const bool cursorMoved = screen.Row() != last_.Row() || screen.Column() != last_.Column();
-  if (full || frame.WroteCells() || cursorMoved) frame.Append(CursorTo(screen.Row(), screen.Column()));
-  if (full || screen.CursorVisible() != last_.CursorVisible()) {
-    frame.Append(screen.CursorVisible() ? "\x1b[?25h" : "\x1b[?25l");
+  if (full && view_.noticeRow > 0) {
+    frame.Notice(view_.noticeRow, kSizeNotice.substr(0, static_cast<std::size_t>(view_.columns)));
   }
+
+  const bool cursorInView = screen.Row() <= view_.rows && screen.Column() <= view_.columns;
+  if (cursorInView) {
+    if (full || frame.WroteCells() || screen.Row() != cursorRow_ || screen.Column() != cursorColumn_) {
+      frame.Append(CursorTo(screen.Row(), screen.Column()));
+    }
+    cursorRow_ = screen.Row();
+    cursorColumn_ = screen.Column();
+  } else if (full || frame.WroteCells()) {
+    cursorRow_ = 0;
+    cursorColumn_ = 0;
+  }
+  const bool showCursor = screen.CursorVisible() && cursorInView;
+  if (full || showCursor != cursorShown_) frame.Append(showCursor ? "\x1b[?25h" : "\x1b[?25l");
   if (bell) frame.Append("\a");
   WriteAll(fd_, frame.Text());
 
   last_ = screen;
   lastVersion_ = screen.Version();
   lastBells_ = screen.Bells();
+  cursorShown_ = showCursor;
   drawnOnce_ = true;
+  redrawWhole_ = false;
 }
 
 // Once only: after it the next Present starts again from a cleared terminal.
 void TerminalRenderer::Restore() {
   if (!drawnOnce_) return;  // nothing was drawn, so the terminal is as it was
+  std::string text = "\x1b[0m\x1b[?25h";
+  if (view_.noticeRow > 0) text += CursorTo(view_.noticeRow, 1) + "\x1b[2K";
   // The line under the screen is where the shell's prompt comes back.
-  WriteAll(fd_, "\x1b[0m\x1b[?25h\x1b[25;1H\r\n");
+  text += "\x1b[25;1H\r\n";
+  WriteAll(fd_, text);
   drawnOnce_ = false;
 }
 
