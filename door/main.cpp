@@ -2,16 +2,17 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "door/framework/command_line.hpp"
 #include "door/framework/door.hpp"
 #include "door/scores/program_flow.hpp"
 #include "platform/clock.hpp"
 #include "platform/hangup_watch.hpp"
-#include "platform/serial_line.hpp"
-#include "platform/stdio_line.hpp"
 #include "platform/terminal_console.hpp"
 #include "platform/waiter.hpp"
 
@@ -19,47 +20,21 @@ namespace {
 
 constexpr int kBadCommandLine = 2;
 
-void Usage() {
-  std::fputs(
-      "usage: piptum [--stdio | --port DEVICE] CONFIGFILE   a call started by the BBS\n"
-      "       piptum LOCAL                                  local play at the console\n",
-      stderr);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   // A caller who has gone must read as a lost carrier, not kill the door mid-write.
   std::signal(SIGPIPE, SIG_IGN);
 
-  door::LineChoice choice;
-  std::string commandLine;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--stdio") {
-      choice.kind = door::LineChoice::Kind::Stdio;
-    } else if (arg == "--port") {
-      if (i + 1 >= argc) {
-        Usage();
-        return kBadCommandLine;
-      }
-      choice.portOverride = argv[++i];
-    } else if (arg == "--help" || arg == "-h") {
-      Usage();
-      return 0;
-    } else {
-      if (!commandLine.empty()) commandLine += ' ';
-      commandLine += arg;
-    }
+  const std::optional<door::Invocation> invocation =
+      door::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!invocation || invocation->action == door::Invocation::Action::Help) {
+    std::fputs(door::Usage().data(), stderr);
+    return invocation ? 0 : kBadCommandLine;
   }
-  if (choice.kind == door::LineChoice::Kind::Stdio && !choice.portOverride.empty()) {
-    Usage();
-    return kBadCommandLine;
-  }
-  choice.openSerial = [](const std::string& path, const platform::LineSettings& settings) {
-    return std::unique_ptr<platform::CallerLine>(platform::SerialLine::Open(path, settings));
-  };
-  choice.openStdio = [] { return std::unique_ptr<platform::CallerLine>(new platform::StdioLine(0, 1)); };
+  const std::string& commandLine = invocation->commandLine;
+  door::CallOptions options = door::WithSystemLines(invocation->options);
+  if (const char* lines = std::getenv("LINES")) options.pageLines = lines;
 
   platform::SignalHangupWatch hangup;
   platform::SystemClock clock;
@@ -68,7 +43,7 @@ int main(int argc, char** argv) {
   door::MixingRandom random;
 
   // In standard input/output mode those belong to the caller: there is no local console.
-  const bool console = choice.kind != door::LineChoice::Kind::Stdio && platform::IsTerminal(0) &&
+  const bool console = options.kind != door::CallOptions::Kind::Stdio && platform::IsTerminal(0) &&
                        platform::IsTerminal(1);
   std::unique_ptr<platform::RawTerminalMode> rawMode;
   std::unique_ptr<platform::Renderer> renderer;
@@ -83,7 +58,7 @@ int main(int argc, char** argv) {
   }
 
   door::Door call(door::DoorPlatform{screen, *renderer, *keyboard, clock, waiter, hangup, random});
-  const int status = door::RunCall(call, commandLine, choice);
+  const int status = door::RunCall(call, commandLine, options);
   renderer->Present(screen);
   renderer->Restore();
   if (rawMode) rawMode->Restore();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/cp437.hpp"
+#include "platform/utf8.hpp"
 
 namespace platform {
 namespace {
@@ -115,28 +116,10 @@ Step DecodeEscape(std::string_view bytes) {
 
 // One UTF-8 character as its CP437 byte; a malformed byte counts as an unknown character.
 Step DecodeUtf8(std::string_view bytes) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  std::size_t length = 0;
-  char32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-  } else {
-    return KeyStep(1, Key(1, '?'));
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i == bytes.size()) return IncompleteStep();
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if ((c & 0xC0) != 0x80) return KeyStep(i, Key(1, '?'));
-    code = (code << 6) | (c & 0x3F);
-  }
-  return KeyStep(length, Key(1, static_cast<char>(UnicodeToCp437(code))));
+  const Utf8Prefix prefix = ReadUtf8Prefix(bytes);
+  if (prefix.kind == Utf8Prefix::kIncomplete) return IncompleteStep();
+  if (prefix.kind == Utf8Prefix::kInvalid) return KeyStep(prefix.length, Key(1, '?'));
+  return KeyStep(prefix.length, Key(1, static_cast<char>(UnicodeToCp437(prefix.code))));
 }
 
 Step Decode(std::string_view bytes) {

@@ -80,6 +80,19 @@ void ScreenModel::Write(std::string_view bytes) {
   ++version_;
 }
 
+void ScreenModel::SetCell(int row, int column, const Cell& cell) {
+  Cell& target = cells_[(std::clamp(row, 1, kRows) - 1) * kColumns + std::clamp(column, 1, kColumns) - 1];
+  target = cell;
+  target.fg &= 15;
+  target.bg &= 7;
+  ++version_;
+}
+
+void ScreenModel::SetBells(int bells) {
+  bells_ = bells;
+  ++version_;
+}
+
 std::string ScreenModel::RowText(int row) const { return TextAt(row, 1, kColumns); }
 
 std::string ScreenModel::TextAt(int row, int column, int width) const {

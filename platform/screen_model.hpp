@@ -50,12 +50,15 @@ class ScreenModel {
   void NewLine();
 
   const Cell& At(int row, int column) const { return cells_[(row - 1) * kColumns + (column - 1)]; }
+  // Puts a cell as it is, colours kept in range; for a copy of a screen drawn elsewhere.
+  void SetCell(int row, int column, const Cell& cell);
   // The characters of one row as CP437 bytes, trailing blanks kept.
   std::string RowText(int row) const;
   // Characters of a row from a column for a width.
   std::string TextAt(int row, int column, int width) const;
 
   int Bells() const { return bells_; }
+  void SetBells(int bells);
   // Grows on every change; a renderer compares it to skip idle redraws.
   unsigned long Version() const { return version_; }
 

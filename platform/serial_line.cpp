@@ -109,18 +109,32 @@ std::unique_ptr<SerialLine> SerialLine::Open(const std::string& path, const Line
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) throw LineError(SystemReason("cannot open " + path, errno));
   std::unique_ptr<SerialLine> line(new SerialLine(fd));
-
-  termios modes{};
-  if (::tcgetattr(fd, &modes) != 0) throw LineError(SystemReason("cannot set up " + path, errno));
-  modes = LineModes(modes, settings);
-  if (::tcsetattr(fd, TCSANOW, &modes) != 0) {
-    throw LineError(SystemReason("cannot set up " + path, errno));
-  }
-
-  int bits = 0;
-  line->hasModemLines_ = ::ioctl(fd, TIOCMGET, &bits) == 0;
-  line->RaiseDtr();
+  line->SetUp(settings, path);
   return line;
+}
+
+std::unique_ptr<SerialLine> SerialLine::Adopt(int fd, const LineSettings& settings) {
+  const std::string name = "handle " + std::to_string(fd);
+  const int flags = ::fcntl(fd, F_GETFL);
+  termios modes{};
+  if (flags < 0 || ::tcgetattr(fd, &modes) != 0) throw LineError(SystemReason("cannot set up " + name, errno));
+  std::unique_ptr<SerialLine> line(new SerialLine(fd));
+  line->adopted_ = true;
+  line->adoptedFlags_ = flags;
+  line->adoptedModes_ = modes;
+  if (::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) throw LineError(SystemReason("cannot set up " + name, errno));
+  line->SetUp(settings, name);
+  return line;
+}
+
+void SerialLine::SetUp(const LineSettings& settings, const std::string& name) {
+  termios modes{};
+  if (::tcgetattr(fd_, &modes) != 0) throw LineError(SystemReason("cannot set up " + name, errno));
+  modes = LineModes(modes, settings);
+  if (::tcsetattr(fd_, TCSANOW, &modes) != 0) throw LineError(SystemReason("cannot set up " + name, errno));
+  int bits = 0;
+  hasModemLines_ = ::ioctl(fd_, TIOCMGET, &bits) == 0;
+  RaiseDtr();
 }
 
 SerialLine::SerialLine(int fd) : fd_(fd) {}
@@ -206,10 +220,17 @@ void SerialLine::RaiseDtr() {
 
 void SerialLine::Release() {
   if (fd_ < 0) return;
-  termios modes{};
-  if (::tcgetattr(fd_, &modes) == 0) {
-    modes.c_cflag &= ~HUPCL;
-    ::tcsetattr(fd_, TCSANOW, &modes);
+  if (adopted_) {
+    // The BBS goes on with this device as it left it; it still holds it open, so closing our
+    // descriptor drops nothing.
+    ::tcsetattr(fd_, TCSANOW, &adoptedModes_);
+    ::fcntl(fd_, F_SETFL, adoptedFlags_);
+  } else {
+    termios modes{};
+    if (::tcgetattr(fd_, &modes) == 0) {
+      modes.c_cflag &= ~HUPCL;
+      ::tcsetattr(fd_, TCSANOW, &modes);
+    }
   }
   ::close(fd_);
   fd_ = -1;

@@ -32,6 +32,9 @@ termios LineModes(termios current, const LineSettings& settings);
 class SerialLine final : public CallerLine {
  public:
   static std::unique_ptr<SerialLine> Open(const std::string& path, const LineSettings& settings);
+  // A descriptor the BBS opened: set up the same way, and given back its modes and flags (the
+  // BBS shares them) on release.
+  static std::unique_ptr<SerialLine> Adopt(int fd, const LineSettings& settings);
   ~SerialLine() override;
   SerialLine(const SerialLine&) = delete;
   SerialLine& operator=(const SerialLine&) = delete;
@@ -52,11 +55,15 @@ class SerialLine final : public CallerLine {
 
  private:
   explicit SerialLine(int fd);
+  void SetUp(const LineSettings& settings, const std::string& name);
   void Fill();
   int fd_ = -1;
   bool hasModemLines_ = false;
   bool hungUp_ = false;
   std::string received_;
+  bool adopted_ = false;
+  int adoptedFlags_ = 0;
+  termios adoptedModes_{};
 };
 
 }  // namespace platform

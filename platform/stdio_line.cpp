@@ -1,6 +1,8 @@
 #include "platform/stdio_line.hpp"
 
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,9 +19,16 @@ std::string SystemReason(const std::string& what, int error) {
   return what + ": " + std::strerror(error);
 }
 
+// The caller's side has gone: a hung-up terminal, or a socket the peer closed or reset.
+bool CallerGone(int error) {
+  return error == EIO || error == EPIPE || error == ECONNRESET || error == ENOTCONN || error == ETIMEDOUT;
+}
+
 }  // namespace
 
 StdioLine::StdioLine(int inputFd, int outputFd) : in_(inputFd), out_(outputFd) {
+  struct stat status {};
+  socket_ = ::fstat(out_, &status) == 0 && S_ISSOCK(status.st_mode);
   if (::isatty(in_) == 0 || ::tcgetattr(in_, &saved_) != 0) return;
   termios raw = saved_;
   // Raw also leaves output processing off, so CR LF reach the caller exactly as sent.
@@ -44,7 +53,7 @@ void StdioLine::Fill() {
   const ssize_t count = ::read(in_, buffer, sizeof buffer);
   if (count > 0) {
     received_.append(buffer, static_cast<std::size_t>(count));
-  } else if (count == 0 || errno == EIO) {
+  } else if (count == 0 || CallerGone(errno)) {
     ended_ = true;
   } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
     throw LineError(SystemReason("receive failed", errno));
@@ -68,13 +77,14 @@ bool StdioLine::BytesWaiting() {
 
 void StdioLine::Send(std::string_view bytes) {
   while (!bytes.empty() && !outputGone_) {
-    const ssize_t count = ::write(out_, bytes.data(), bytes.size());
+    const ssize_t count = socket_ ? ::send(out_, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
+                                  : ::write(out_, bytes.data(), bytes.size());
     if (count >= 0) {
       bytes.remove_prefix(static_cast<std::size_t>(count));
       continue;
     }
     if (errno == EINTR) continue;
-    if (errno == EPIPE || errno == EIO) {
+    if (CallerGone(errno)) {
       outputGone_ = true;
       return;
     }

@@ -6,10 +6,12 @@
 
 namespace platform {
 
-// The caller on standard input/output, as Linux BBS packages run native doors (usually under a
-// pseudo-terminal in its default cooked, echoing modes). A terminal on input is made raw for the
-// call and given back its modes on release. Carrier is present until hang-up, or until end of
-// input once the keys before it have been taken; CTS is always on; DTR has no meaning here.
+// The caller on descriptors the BBS hands over: standard input/output, as Linux BBS packages run
+// native doors (usually a pseudo-terminal in its default cooked, echoing modes), or a connected
+// socket (the same descriptor twice). A terminal on input is made raw for the call and given back
+// its modes on release; the descriptors are never closed, they are the BBS's. Carrier is present
+// until hang-up (a closed or reset socket included), or until end of input once the keys before
+// it have been taken; CTS is always on; DTR has no meaning here.
 class StdioLine final : public CallerLine {
  public:
   StdioLine(int inputFd, int outputFd);
@@ -33,6 +35,7 @@ class StdioLine final : public CallerLine {
   int in_;
   int out_;
   bool madeRaw_ = false;
+  bool socket_ = false;  // sends never block the door: MSG_DONTWAIT, without touching shared flags
   termios saved_{};
   bool ended_ = false;       // end of input, or the terminal hung up
   bool outputGone_ = false;  // the caller's side refused output (EPIPE, EIO)

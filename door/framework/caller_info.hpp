@@ -19,6 +19,7 @@ struct CallerInfo {
   std::string OpenSpeed;
   std::string ComPort;
   std::string CallerName;
+  std::string NodeNumber;  // digits, or empty when neither the BBS nor the command line gave one
   std::string CallerSpeed;
   std::string SpeedText;
   std::string SerialOptions;

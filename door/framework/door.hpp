@@ -48,6 +48,7 @@ struct Door : DoorPlatform {
   std::vector<std::string> ConfigLines;  // position 1 is ConfigLines[0]
 
   std::unique_ptr<platform::CallerLine> line;  // none in local mode
+  std::string outbox;                          // gathered for the caller, not yet sent
 
   std::deque<platform::Key> localKeys;  // typed at the console, not yet read
   bool hotKeysArmed = false;

@@ -1,5 +1,6 @@
 #include "door/framework/drop_files.hpp"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "common/text_format.hpp"
@@ -69,6 +70,59 @@ void TranslateCallInfo(std::array<std::string, 81>& slots) {
       break;
     }
   }
+}
+
+namespace {
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string Line(const std::vector<std::string>& lines, std::size_t number) {
+  return number <= lines.size() ? lines[number - 1] : std::string();
+}
+
+}  // namespace
+
+DropKind DropKindFor(const std::string& dosName, const std::string& bbsType) {
+  const auto slash = dosName.find_last_of("/\\");
+  const std::string name = dosName.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (common::UpperCase(name) == "DOOR32.SYS") return DropKind::Door32;
+  return bbsType == "1" ? DropKind::CallInfo : DropKind::DoorSys;
+}
+
+std::array<std::string, 81> Door32Slots(const std::vector<std::string>& lines, const std::string& pageLines,
+                                        Door32Line& line) {
+  line.commType = static_cast<int>(std::clamp(common::NumericValue(Line(lines, 1)), -1.0, 3.0));
+  line.handle = Line(lines, 2);
+  line.node = Line(lines, 11);
+  std::array<std::string, 81> slots{};
+  if (line.commType == 0) slots[1] = "COM0:";
+  if (line.commType == 1 || line.commType == 2) slots[1] = "COM1:";
+  slots[2] = Line(lines, 3);
+  slots[3] = "8";
+  slots[10] = Line(lines, 6).empty() ? Line(lines, 7) : Line(lines, 6);
+  slots[19] = Line(lines, 9);
+  slots[20] = common::NumericValue(Line(lines, 10)) >= 1 ? "GR" : "NG";
+  slots[21] = AllDigits(pageLines) ? pageLines : "24";
+  return slots;
+}
+
+std::string SafeName(std::string_view name) {
+  std::string safe(name);
+  for (char& c : safe) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) c = '?';
+  }
+  return safe;
+}
+
+std::string NodeNumber(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  // A number that short fits any socket name; anything else is not a node number.
+  return AllDigits(text) && text.size() <= 9 ? std::string(text) : std::string();
 }
 
 }  // namespace door

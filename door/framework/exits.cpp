@@ -22,6 +22,11 @@ void ReleaseLine(Door& door, Order order) {
   // replaced through a temporary file), so the line is the only thing left to close.
   if (!door.line || door.lineReleased) return;
   door.lineReleased = true;
+  try {
+    FlushCaller(door);
+  } catch (const RuntimeFailure&) {
+    // The line failed under the last words; it is handed back all the same.
+  }
   if (order == Order::RegisterFirst) door.line->RaiseDtr();
   door.line->Release();
   if (order == Order::FilesFirst) door.line->RaiseDtr();

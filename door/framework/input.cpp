@@ -33,19 +33,13 @@ std::optional<unsigned char> TakeKey(Door& door) {
 void Erase(Door& door) {
   door.term.InputLine.pop_back();
   door.screen.Write(door.info.LocalErase);
-  if (!IsLocal(door)) {
-    WaitForCts(door);
-    SendToCaller(door, door.info.RemoteErase);
-  }
+  SendToCaller(door, door.info.RemoteErase);
 }
 
 void Echo(Door& door, unsigned char key) {
   const std::string character(1, static_cast<char>(key));
   door.screen.Write(character);
-  if (!IsLocal(door)) {
-    WaitForCts(door);
-    SendToCaller(door, character);
-  }
+  SendToCaller(door, character);
   if (door.term.InputLine.size() < kLongestLine) {
     door.term.InputLine += character;
     door.term.PendingText = character;
@@ -66,6 +60,7 @@ void SplitTypeAhead(TerminalState& term) {
 }  // namespace
 
 void WaitForInput(Door& door, double untilSeconds) {
+  FlushCaller(door);
   door.renderer.Present(door.screen);
   std::vector<int> descriptors{door.keyboard.WaitDescriptor(), door.hangup.WaitDescriptor()};
   double seconds = untilSeconds - door.clock.Seconds();

@@ -12,6 +12,7 @@ void SetColour(Door& door, Colour colour);
 void EmitColourText(Door& door);
 void MoveCursor(Door& door, int row, int column, Prefix prefix = Prefix::EscapePrefix);
 void ClearScreen(Door& door);
+// Guards every flush to a serial line: returns once the modem may take data.
 void WaitForCts(Door& door);
 void AnsiOn(Door& door);
 void AnsiOff(Door& door);
@@ -19,8 +20,11 @@ void AnsiOff(Door& door);
 // The line count at which WriteText pauses with the More prompt; none when not positive.
 int PageThreshold(const Door& door);
 
-// Sends bytes to the caller (nothing in local mode); a dead device is failure 57.
+// Gathers bytes for the caller (nothing in local mode); they go out with the next flush.
 void SendToCaller(Door& door, std::string_view bytes);
+// Sends what was gathered in one write, once the modem allows (WaitForCts); a dead device is
+// failure 57. The door flushes before it waits for anything, and on every way out.
+void FlushCaller(Door& door);
 
 // Convenience for the screens' idiom: set PendingText and select a colour.
 void WriteInColour(Door& door, std::string_view text, Colour colour);

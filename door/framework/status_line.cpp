@@ -110,9 +110,7 @@ void WarnTimeLeft(Door& door) {
   door.screen.NewLine();
   door.status.LastWarnedMinutes = minutes;
   if (!IsLocal(door)) {
-    WaitForCts(door);
     SendToCaller(door, warning + "\n");
-    WaitForCts(door);
     SendToCaller(door, "\a");
   }
   EndLine(door);

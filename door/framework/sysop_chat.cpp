@@ -21,9 +21,8 @@ struct Chat {
   Door& door;
   std::string word;
 
-  void EraseOne(bool waitForCts) {
+  void EraseOne() {
     door.screen.Write(door.info.LocalErase);
-    if (waitForCts) WaitForCts(door);
     SendToCaller(door, door.info.RemoteErase);
   }
 
@@ -47,9 +46,7 @@ struct Chat {
     } else {
       door.screen.Write(character);
     }
-    WaitForCts(door);
     SendToCaller(door, character);
-    WaitForCts(door);
     if (ch == 13) {
       SendToCaller(door, door.info.LineFeed);
       word.clear();
@@ -60,7 +57,7 @@ struct Chat {
   void Wrap() {
     if (door.screen.NextColumn() <= kWrapColumn) return;
     if (word.size() < kLongWord) {
-      for (std::size_t i = 0; i < word.size(); ++i) EraseOne(false);
+      for (std::size_t i = 0; i < word.size(); ++i) EraseOne();
     } else {
       word.clear();
     }
@@ -73,7 +70,7 @@ struct Chat {
   void Take(unsigned char ch, Colour colour) {
     Remember(ch);
     if (ch == 8) {
-      EraseOne(true);
+      EraseOne();
       return;
     }
     Show(ch, colour);

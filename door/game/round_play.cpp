@@ -57,7 +57,6 @@ void ShowPrompt(Door& door) {
 
 // A wrong answer is heard by the caller only; the local screen stays silent.
 void RejectAnswer(Door& door) {
-  WaitForCts(door);
   SendToCaller(door, "\a");
   MoveCursor(door, 16, 5);
   WriteLine(door, Blanks(74));

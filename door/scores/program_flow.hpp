@@ -11,6 +11,6 @@ namespace door {
 void RunDoor(Door& door);
 
 // A whole call from start-up to the hand-back; returns the program's exit status.
-int RunCall(Door& door, const std::string& commandLine, const LineChoice& choice);
+int RunCall(Door& door, const std::string& commandLine, const CallOptions& options);
 
 }  // namespace door

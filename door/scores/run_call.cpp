@@ -12,10 +12,10 @@ constexpr int kInternalFailure = 51;
 
 }  // namespace
 
-int RunCall(Door& door, const std::string& commandLine, const LineChoice& choice) {
+int RunCall(Door& door, const std::string& commandLine, const CallOptions& options) {
   try {
     try {
-      Startup(door, commandLine, choice);
+      Startup(door, commandLine, options);
       RunDoor(door);
     } catch (const RuntimeFailure& failure) {
       ErrorTrap(door, failure.number, failure.line);

@@ -6,6 +6,7 @@
 #include "door/framework/failure.hpp"
 #include "door/framework/hot_keys.hpp"
 #include "door/framework/output.hpp"
+#include "platform/filtered_line.hpp"
 #include "platform/renderer.hpp"
 #include "platform/screen_model.hpp"
 #include "support/fake_platform.hpp"
@@ -43,7 +44,8 @@ struct DoorHarness {
     auto fake = std::make_unique<FakeLine>(clock);
     line = fake.get();
     waiter.line = line;
-    door.line = std::move(fake);
+    // Through the same filters as every real line (here neither telnet nor UTF-8).
+    door.line = std::make_unique<platform::FilteredLine>(std::move(fake), platform::LineTranslation{});
     door::CallerInfo& info = door.info;
     info.LocalMode = 0;
     info.ComPort = "COM1:";
@@ -85,14 +87,23 @@ struct DoorHarness {
     return -1;
   }
 
-  std::string Sent() const { return line ? line->sent : std::string(); }
+  // What the caller has received, once the door's gathered output has gone out.
+  std::string Sent() {
+    Flush();
+    return line ? line->sent : std::string();
+  }
   std::string TakeSent() {
     if (!line) return {};
+    Flush();
     std::string sent = line->sent;
     line->sent.clear();
     return sent;
   }
   std::string Row(int row) const { return screen.RowText(row); }
+
+  void Flush() {
+    if (Run([&] { door::FlushCaller(door); }) != -1) throw std::runtime_error("a flush ended the call");
+  }
 };
 
 // Makes ESC visible in failure messages.

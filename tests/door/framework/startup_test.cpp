@@ -23,8 +23,8 @@ struct OpenedPort {
   bool stdio = false;
 };
 
-door::LineChoice Recording(OpenedPort& opened, fakes::FakeClock& clock) {
-  door::LineChoice choice;
+door::CallOptions Recording(OpenedPort& opened, fakes::FakeClock& clock) {
+  door::CallOptions choice;
   choice.openSerial = [&opened, &clock](const std::string& path, const platform::LineSettings& settings) {
     opened.path = path;
     opened.settings = settings;
@@ -171,8 +171,8 @@ TEST(Startup, StdioChoiceUsesStandardInputOutput) {
   setup.dir.Write("node1/door.sys", Join(DoorSys("COM1:", "2400", "8", "60", "GR", ""), "\r\n"));
   DoorHarness h;
   OpenedPort opened;
-  door::LineChoice choice = Recording(opened, h.clock);
-  choice.kind = door::LineChoice::Kind::Stdio;
+  door::CallOptions choice = Recording(opened, h.clock);
+  choice.kind = door::CallOptions::Kind::Stdio;
   door::Startup(h.door, setup.ConfigPath(), choice);
   EXPECT_TRUE(opened.stdio);
   EXPECT_TRUE(opened.path.empty());
@@ -184,7 +184,7 @@ TEST(Startup, SerialPortOnARealPseudoTerminalThroughPortOverride) {
   setup.dir.Write("node1/door.sys", Join(DoorSys("COM1:", "2400", "8", "60", "GR", ""), "\r\n"));
   testsupport::PtyPair pty;
   DoorHarness h;
-  door::LineChoice choice;
+  door::CallOptions choice;
   choice.portOverride = pty.SlavePath();
   choice.openSerial = [](const std::string& path, const platform::LineSettings& settings) {
     return std::unique_ptr<platform::CallerLine>(platform::SerialLine::Open(path, settings));
@@ -192,6 +192,7 @@ TEST(Startup, SerialPortOnARealPseudoTerminalThroughPortOverride) {
   door::Startup(h.door, setup.ConfigPath(), choice);
   door::WriteInColour(h.door, "Hi", door::Colour::c10_0);
   door::EndLine(h.door);
+  door::FlushCaller(h.door);
   EXPECT_EQ(pty.ReadCount(13, 2.0), "\x1b[1;32;40mHi\r\n");
   pty.Write("ok\r");
   door::ReadInput(h.door);
@@ -293,7 +294,7 @@ TEST(Startup, APortThatCannotBeOpenedIsFailure57) {
   setup.dir.Write("piptum.cfg", setup.config("DOOR.SYS", "NO"));
   setup.dir.Write("node1/door.sys", Join(DoorSys("COM1:", "2400", "8", "60", "GR", ""), "\r\n"));
   DoorHarness h;
-  door::LineChoice choice;
+  door::CallOptions choice;
   choice.portOverride = (setup.dir / "no-such-device").string();
   choice.openSerial = [](const std::string& path, const platform::LineSettings& settings) {
     return std::unique_ptr<platform::CallerLine>(platform::SerialLine::Open(path, settings));

@@ -46,15 +46,17 @@ TEST(SysopChat, F7AtAPromptOpensTheChatAndColoursEachSide) {
 
 TEST(SysopChat, EscFromTheCallerDoesNotEndItTheLocalEscDoes) {
   DoorHarness h;
-  h.Remote(false);
+  h.Remote(false);  // plain: no ESC in the door's own output
   h.keyboard.Press(kF7);
   h.line->Type("\x1b", h.clock.now + 1);
+  h.line->Type("x", h.clock.now + 2);
   h.keyboard.Type("\x1b", h.clock.now + 5);
   h.line->Type("\r", h.clock.now + 6);
   door::ReadInput(h.door);
   const std::string sent = h.Sent();
-  // The caller's ESC was shown and echoed inside the chat, before the close.
-  EXPECT_LT(sent.find("\x1b"), sent.find("Sysop CHAT Deactivated."));
+  // The chat went on past the caller's ESC, which was dropped; the key after it was shown.
+  EXPECT_LT(sent.find("x"), sent.find("Sysop CHAT Deactivated."));
+  EXPECT_EQ(sent.find("\x1b"), std::string::npos);
 }
 
 TEST(SysopChat, AShortWordCrossingColumn72MovesToTheNextLineOnBothSides) {

@@ -158,7 +158,7 @@ TEST(RoundPlayTest, ScoreAndRoundLines) {
     const std::string bytes = "\x1b[2;5H\x1b[1;37;40mGame Score: \x1b[1;32;40m" + c.money + "\r\n" +
                               "\x1b[3;5H\x1b[1;37;40mRound: \x1b[1;31;40m" + std::to_string(c.round) + "\r\n";
     EXPECT_NE(h.Sent().find(bytes), std::string::npos) << Visible(h.Sent());
-    EXPECT_EQ(h.Sent().rfind("\f\r\n", 0), 0u) << "the screen is cleared first";
+    EXPECT_EQ(h.Sent().rfind("\f\x1b[2J\x1b[H\r\n", 0), 0u) << "the screen is cleared first";
   }
 }
 

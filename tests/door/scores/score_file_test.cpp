@@ -454,7 +454,7 @@ TEST_F(ScoreFileSave, ClearsTheScreenFirst) {
   remote.Remote();
   WriteFile("PIPTUM.SCO", "\"\",0\r\n");
   SaveScores(remote.door);
-  EXPECT_EQ(remote.Sent().substr(0, 3), "\f\r\n");
+  EXPECT_EQ(remote.Sent().substr(0, 10), "\f\x1b[2J\x1b[H\r\n");
   EXPECT_EQ(Contents("PIPTUM.SCO"), "\"\",0\r\n" + Line("Jane Caller", "0", "0", "12-10-1993"));
 }
 

@@ -55,7 +55,7 @@ TEST(IntroScreen, SendsTheFormFeedInBrightWhite) {
   h.Remote();
   h.line->Type("\r");
   door::IntroScreen(h.door);
-  EXPECT_EQ(h.Sent().rfind("\x1b[1;37;40m\f\r\n", 0), 0u) << fakes::Visible(h.Sent().substr(0, 40));
+  EXPECT_EQ(h.Sent().rfind("\x1b[1;37;40m\f\x1b[2J\x1b[H\r\n", 0), 0u) << fakes::Visible(h.Sent().substr(0, 40));
   EXPECT_NE(h.Sent().find("[5;33H\x1b[1;34;40m\xDB"), std::string::npos);
 }
 
