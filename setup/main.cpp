@@ -7,7 +7,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "platform/resize_watch.hpp"
 #include "platform/terminal_console.hpp"
 #include "setup/setup_program.hpp"
 
@@ -25,11 +27,16 @@ bool Readable(int fd) {
 }  // namespace
 
 int main() {
+  platform::PollWaiter waiter;
   std::optional<platform::RawTerminalMode> rawMode;
   std::unique_ptr<platform::Renderer> renderer;
+  std::unique_ptr<platform::ResizeWatch> resizes;
   if (platform::IsTerminal(STDOUT_FILENO)) {
     if (platform::IsTerminal(STDIN_FILENO)) rawMode.emplace(STDIN_FILENO);
-    renderer = std::make_unique<platform::TerminalRenderer>(STDOUT_FILENO);
+    auto terminal = std::make_unique<platform::TerminalRenderer>(STDOUT_FILENO, platform::ConsoleCharset());
+    resizes = std::make_unique<platform::ResizeWatch>([view = terminal.get()] { view->RedrawWhole(); });
+    waiter.AddSource(*resizes);
+    renderer = std::move(terminal);
   } else {
     renderer = std::make_unique<platform::HeadlessRenderer>();
   }
@@ -41,7 +48,6 @@ int main() {
   }
 
   platform::ScreenModel screen;
-  platform::PollWaiter waiter;
   setup::SetupConsole console(screen, *renderer, *keyboard, waiter);
   int status = kFailureStatus;
   std::string failure;

@@ -76,7 +76,7 @@ std::string Shown(std::string_view cp437) {
 bool TmuxSession::Available() { return RunCaptured({"sh", "-c", "command -v tmux"}).find("tmux") != std::string::npos; }
 
 TmuxSession::TmuxSession(const std::string& command, const std::string& socketPath)
-    : socket_(socketPath), name_("e2e") {
+    : socket_(socketPath), name_("e2e"), columns_(kColumns), rows_(kRows) {
   Run({"-f", "/dev/null", "new-session", "-d", "-s", name_, "-x", std::to_string(kColumns), "-y",
        std::to_string(kRows), command});
   Run({"set-option", "-t", name_, "status", "off"});
@@ -94,21 +94,29 @@ void TmuxSession::Type(std::string_view text) { Run({"send-keys", "-t", name_, "
 
 void TmuxSession::Press(std::string_view keyName) { Run({"send-keys", "-t", name_, std::string(keyName)}); }
 
+void TmuxSession::Resize(int columns, int rows) {
+  // This also sets the window's window-size to manual, so no client's size undoes it.
+  Run({"resize-window", "-t", name_, "-x", std::to_string(columns), "-y", std::to_string(rows)});
+  columns_ = columns;
+  rows_ = rows;
+}
+
 std::vector<std::string> TmuxSession::Capture() {
   const std::string text = Run({"capture-pane", "-p", "-t", name_});
   std::vector<std::string> screen;
   std::size_t start = 0;
-  while (screen.size() < kRows && start <= text.size()) {
+  const auto rows = static_cast<std::size_t>(rows_);
+  while (screen.size() < rows && start <= text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::vector<std::string> characters = Characters(std::string_view(text).substr(start, end - start));
-    characters.resize(kColumns, " ");
+    characters.resize(static_cast<std::size_t>(columns_), " ");
     std::string row;
     for (const std::string& ch : characters) row += ch;
     screen.push_back(row);
     start = end + 1;
   }
-  screen.resize(kRows, std::string(kColumns, ' '));
+  screen.resize(rows, std::string(static_cast<std::size_t>(columns_), ' '));
   return screen;
 }
 

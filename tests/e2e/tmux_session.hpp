@@ -22,8 +22,10 @@ class TmuxSession {
   void Type(std::string_view text);
   // Presses named keys: "Enter", "Space", "F1", ...
   void Press(std::string_view keyName);
+  // Makes the window that size; the program in it gets SIGWINCH.
+  void Resize(int columns, int rows);
 
-  // The visible screen as 25 rows of 80 UTF-8 characters each, blanks filled in.
+  // The visible screen as rows of UTF-8 characters (25 of 80 until resized), blanks filled in.
   std::vector<std::string> Capture();
   // Characters of a captured row from a column (1-based) for a width, as UTF-8.
   static std::string TextAt(const std::vector<std::string>& screen, int row, int column, int width);
@@ -34,6 +36,8 @@ class TmuxSession {
   std::string Run(const std::vector<std::string>& arguments);
   std::string socket_;
   std::string name_;
+  int columns_;
+  int rows_;
 };
 
 // The UTF-8 a text of CP437 bytes shows as.
