@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "door/framework/command_line.hpp"
@@ -13,6 +14,7 @@
 #include "door/scores/program_flow.hpp"
 #include "platform/clock.hpp"
 #include "platform/hangup_watch.hpp"
+#include "platform/resize_watch.hpp"
 #include "platform/terminal_console.hpp"
 #include "platform/waiter.hpp"
 
@@ -48,9 +50,13 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::RawTerminalMode> rawMode;
   std::unique_ptr<platform::Renderer> renderer;
   std::unique_ptr<platform::Keyboard> keyboard;
+  std::unique_ptr<platform::ResizeWatch> resizes;
   if (console) {
     rawMode = std::make_unique<platform::RawTerminalMode>(0);
-    renderer = std::make_unique<platform::TerminalRenderer>(1);
+    auto terminal = std::make_unique<platform::TerminalRenderer>(1, platform::ConsoleCharset());
+    resizes = std::make_unique<platform::ResizeWatch>([view = terminal.get()] { view->RedrawWhole(); });
+    waiter.AddSource(*resizes);
+    renderer = std::move(terminal);
     keyboard = std::make_unique<platform::TerminalKeyboard>(0);
   } else {
     renderer = std::make_unique<platform::HeadlessRenderer>();
