@@ -57,7 +57,12 @@ void FlushCaller(Door& door) {
 
 int PageThreshold(const Door& door) {
   if (door.info.LocalMode == 1) return 21;
-  const int threshold = static_cast<int>(common::NumericValue(door.info.DropLines[21])) - 2;
+  // No screen has 256 lines; a length outside 0..255 (a typo, a sign) counts as none given,
+  // which also keeps the conversion and the subtraction below within an int.
+  constexpr double kNoScreenThisTall = 256;
+  double length = common::NumericValue(door.info.DropLines[21]);
+  if (!(length >= 0 && length < kNoScreenThisTall)) length = 0;
+  const int threshold = static_cast<int>(length) - 2;
   // A threshold of 1 is met again by the More prompt's own answer line, forever: pause at 2.
   return threshold == 1 ? 2 : threshold;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "door/framework/output.hpp"
 #include "support/door_harness.hpp"
 
@@ -145,6 +147,27 @@ TEST(PageThreshold, FollowsThePageLength) {
       h.Remote(true, c.pageLength);
     }
     EXPECT_EQ(door::PageThreshold(h.door), c.threshold) << c.pageLength << " local " << c.local;
+  }
+}
+
+// Page lengths no screen has: the conversion to a line count must neither overflow nor pause.
+TEST(PageThreshold, LengthsNoScreenHasMeanNoPauses) {
+  const std::pair<const char*, int> cases[] = {
+      {"1e10", -2},        {"-2147483647", -2}, {"2147483649", -2}, {"1e308", -2}, {"1e999", -2},
+      {"-1e308", -2},      {"inf", -2},         {"nan", -2},        {"-24", -2},   {"256", -2},
+      {"255", 253},        {"255.9", 253},      {"24.9", 22},       {"0", -2},     {"-0.5", -2},
+  };
+  for (const auto& [pageLength, threshold] : cases) {
+    DoorHarness h;
+    h.Remote(true, pageLength);
+    EXPECT_EQ(door::PageThreshold(h.door), threshold) << pageLength;
+  }
+  for (const char* pageLength : {"1e10", "-2147483647"}) {
+    DoorHarness h;
+    h.Remote(false, pageLength);
+    for (int i = 0; i < 300; ++i) door::WriteLine(h.door, "x");
+    EXPECT_EQ(h.Sent().find("More:"), std::string::npos) << pageLength;
+    EXPECT_EQ(h.door.term.LinesShown, 300) << pageLength;
   }
 }
 
