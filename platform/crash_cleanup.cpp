@@ -48,6 +48,7 @@ void InstallHandlers() {
 }  // namespace
 
 void RemoveFileOnCrash(const std::string& path) {
+  if (path.empty()) return;
   std::error_code error;
   const std::string absolute = std::filesystem::absolute(path, error).string();
   if (error || absolute.size() >= sizeof gPath) return;

@@ -105,7 +105,10 @@ std::string NodeName(const MonitorConnection& node) {
 class Console {
  public:
   Console(int inputFd, int outputFd)
-      : in_(inputFd), raw_(inputFd), renderer_(outputFd, ConsoleCharset()), resizes_([this] { renderer_.RedrawWhole(); }) {}
+      : in_(inputFd),
+        raw_(inputFd),
+        renderer_(outputFd, ConsoleCharset()),
+        resizes_([this] { renderer_.RedrawWhole(); }) {}
   ~Console() { Restore(); }
 
   ScreenModel& Display() { return display_; }
@@ -158,7 +161,7 @@ class Console {
   ScreenModel display_;
 };
 
-enum class Outcome { Detached, Ended, Quit, NoneLeft, InputGone };
+enum class Outcome { Picked, Detached, Ended, Quit, NoneLeft, InputGone };
 
 void DrawList(ScreenModel& screen, const Nodes& nodes) {
   Blank(screen);
@@ -196,7 +199,7 @@ Outcome PickNode(Console& console, Nodes& nodes, std::size_t& picked) {
       const std::size_t label = kLabels.find(static_cast<char>(std::tolower(typed)));
       if (label != std::string_view::npos && label < nodes.size() && label < kMaxListed) {
         picked = label;
-        return Outcome::Detached;
+        return Outcome::Picked;
       }
     }
   }
@@ -260,14 +263,14 @@ int RunMonitor(const std::string& doorDirectory, int inputFd, int outputFd) {
     return 1;
   }
   const bool lone = nodes.size() == 1;
-  Outcome outcome = Outcome::Detached;
+  Outcome outcome = Outcome::Quit;
   {
     Console console(inputFd, outputFd);
     for (;;) {
       std::size_t picked = 0;
       if (!lone) {
         outcome = PickNode(console, nodes, picked);
-        if (outcome != Outcome::Detached) break;
+        if (outcome != Outcome::Picked) break;
       }
       std::unique_ptr<MonitorConnection> node = std::move(nodes[picked]);
       nodes.clear();  // a node not watched is not kept waiting with frames nobody reads

@@ -79,8 +79,11 @@ bool MonitorConnection::SendKey(const Key& key) {
       continue;
     }
     if (count < 0 && errno == EINTR) continue;
-    pollfd out{fd_, POLLOUT, 0};
-    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && ::poll(&out, 1, kSendWaitMs) > 0) continue;
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd out{fd_, POLLOUT, 0};
+      const int ready = ::poll(&out, 1, kSendWaitMs);
+      if (ready > 0 || (ready < 0 && errno == EINTR)) continue;
+    }
     gone_ = true;
   }
   return !gone_;
