@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <exception>
 
 #include "door/framework/error_trap.hpp"
@@ -18,6 +19,9 @@ int RunCall(Door& door, const std::string& commandLine, const CallOptions& optio
       Startup(door, commandLine, options);
       RunDoor(door);
     } catch (const RuntimeFailure& failure) {
+      // Without a line (it could not be opened) the trap's messages reach no caller: say why to
+      // whoever started the door, the BBS's log most often.
+      if (!door.line && door.info.LocalMode != 1) std::fprintf(stderr, "piptum: %s\n", failure.what());
       ErrorTrap(door, failure.number, failure.line);
     } catch (const std::exception&) {
       ErrorTrap(door, kInternalFailure, 0);

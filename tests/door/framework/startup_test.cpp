@@ -21,6 +21,8 @@ struct OpenedPort {
   std::string path;
   platform::LineSettings settings;
   bool stdio = false;
+  int socketFd = -1;
+  int serialFd = -1;
 };
 
 door::CallOptions Recording(OpenedPort& opened, fakes::FakeClock& clock) {
@@ -32,6 +34,15 @@ door::CallOptions Recording(OpenedPort& opened, fakes::FakeClock& clock) {
   };
   choice.openStdio = [&opened, &clock] {
     opened.stdio = true;
+    return std::unique_ptr<platform::CallerLine>(new fakes::FakeLine(clock));
+  };
+  choice.adoptSocket = [&opened, &clock](int fd) {
+    opened.socketFd = fd;
+    return std::unique_ptr<platform::CallerLine>(new fakes::FakeLine(clock));
+  };
+  choice.adoptSerial = [&opened, &clock](int fd, const platform::LineSettings& settings) {
+    opened.serialFd = fd;
+    opened.settings = settings;
     return std::unique_ptr<platform::CallerLine>(new fakes::FakeLine(clock));
   };
   return choice;
