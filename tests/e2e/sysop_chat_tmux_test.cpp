@@ -55,8 +55,12 @@ TEST(SysopKeysEndToEnd, ChatOnBothSidesThenF10SendsTheCallerBack) {
   ASSERT_TRUE(caller.WaitFor("Sysop CHAT active...")) << caller.received;
   ASSERT_TRUE(ScreenHas(console, "Sysop, press F8 to exit."));
 
-  caller.line.Write("hello sysop");
+  // Backspace as today's terminals send it (DEL) and a cursor key, in the middle of the typing.
+  caller.line.Write("hellp\x7fo s\x1b[Dysop");
   ASSERT_TRUE(ScreenHas(console, "hello sysop"));
+  ASSERT_TRUE(caller.WaitFor("\x1b[1;31;40mp\b \b\x1b[1;31;40mo")) << caller.received;
+  ASSERT_TRUE(caller.WaitFor("\x1b[1;31;40ms\x1b[1;31;40my")) << caller.received;
+  EXPECT_EQ(caller.received.find("[D"), std::string::npos) << caller.received;
   caller.received.clear();
   console.Type("hi there");
   ASSERT_TRUE(caller.WaitFor("\x1b[1;34;40mh\x1b[1;34;40mi\x1b[1;34;40m \x1b[1;34;40mt")) << caller.received;

@@ -55,7 +55,7 @@ void Discard(const char*, size_t, void*) {}
 
 }  // namespace
 
-VtermScreen::VtermScreen() : vt_(vterm_new(kRows, kColumns)) {
+VtermScreen::VtermScreen(Kind kind) : kind_(kind), vt_(vterm_new(kRows, kColumns)) {
   if (vt_ == nullptr) throw std::runtime_error("vterm_new failed");
   vterm_set_utf8(vt_, 1);
   // Answers to terminal queries would pile up in libvterm's buffer.
@@ -66,9 +66,14 @@ VtermScreen::VtermScreen() : vt_(vterm_new(kRows, kColumns)) {
 
 VtermScreen::~VtermScreen() { vterm_free(vt_); }
 
-void VtermScreen::Feed(std::string_view cp437Bytes) {
+void VtermScreen::Feed(std::string_view bytes) {
+  if (kind_ == Kind::Utf8Ansi) {
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+    vterm_screen_flush_damage(screen_);
+    return;
+  }
   std::string utf8;
-  for (const char raw : cp437Bytes) {
+  for (const char raw : bytes) {
     const auto byte = static_cast<unsigned char>(raw);
     if (byte == '\f') {
       utf8 += "\x1b[2J\x1b[H";

@@ -7,20 +7,25 @@ struct VTermScreen;
 
 namespace testsupport {
 
-// What a PC BBS caller's 80x25 ANSI terminal shows for the door's byte stream, by a real
-// terminal emulator (libvterm). Bytes are code page 437; like those terminals, a form feed
-// clears the screen and homes the cursor. Rows and columns are 1-based.
+// What a caller's 80x25 ANSI terminal shows for the door's byte stream, by a real terminal
+// emulator (libvterm). Rows and columns are 1-based; texts read back are code page 437.
 class VtermScreen {
  public:
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
 
-  VtermScreen();
+  enum class Kind {
+    PcBbs,    // a terminal built for BBSes: code page 437 bytes, a form feed clears and homes
+    Utf8Ansi  // any other ANSI terminal (a Linux terminal, SSH): UTF-8, a form feed is a line feed
+  };
+
+  explicit VtermScreen(Kind kind = Kind::PcBbs);
   ~VtermScreen();
   VtermScreen(const VtermScreen&) = delete;
   VtermScreen& operator=(const VtermScreen&) = delete;
 
-  void Feed(std::string_view cp437Bytes);
+  // The bytes as the door sent them: code page 437, or UTF-8 for a Utf8Ansi terminal.
+  void Feed(std::string_view bytes);
 
   // The row as 80 CP437 bytes, blank cells as spaces ('?' for a character CP437 lacks).
   std::string RowText(int row) const;
@@ -45,6 +50,7 @@ class VtermScreen {
   int CursorColumn() const;
 
  private:
+  Kind kind_;
   VTerm* vt_;
   VTermScreen* screen_;
 };
