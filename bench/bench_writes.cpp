@@ -58,9 +58,9 @@ int main() {
   {
     testsupport::PtyProcess call(
         {"strace", "-o", trace, "-e", "trace=read,write", PIPTUM_BINARY, "--stdio", door.ConfigPath()}, door.Path());
-    // Intro, title, the new player's greeting, then the menu; 1 then Enter starts the game.
+    // Intro, title, the new player's greeting, then the menu; 1 and Enter in one go start the game.
     if (!Step(call, "to continue...", "\r") || !Step(call, "to continue...", "\r") ||
-        !Step(call, "to continue...", "\r") || !Step(call, "selection ==> ", "1") || !Step(call, "1", "\r") ||
+        !Step(call, "to continue...", "\r") || !Step(call, "selection ==> ", "1\r") ||
         !call.ReadUntil("to take away.", 10)) {
       return 1;
     }
@@ -69,12 +69,12 @@ int main() {
     call.WaitExit(5);
   }
   const std::vector<Screen> screens = ScreensInTrace(trace);
-  if (screens.size() < 3) {
+  if (screens.size() < 2) {
     std::fprintf(stderr, "the trace holds too few screens\n");
     return 1;
   }
-  // The last read is the Enter after 1: the game screen follows it; the menu came before the 1.
-  const Screen& menu = screens[screens.size() - 3];
+  // The last read is the menu's answer: the game screen follows it, the menu came before it.
+  const Screen& menu = screens[screens.size() - 2];
   const Screen& game = screens.back();
   std::printf("menu screen: %d writes, %ld bytes (target at most 3 writes)\n", menu.writes, menu.bytes);
   std::printf("game screen: %d writes, %ld bytes\n", game.writes, game.bytes);
