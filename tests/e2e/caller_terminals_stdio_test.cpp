@@ -9,6 +9,7 @@
 
 #include "support/door_directory.hpp"
 #include "support/pty_process.hpp"
+#include "support/stdio_caller.hpp"
 #include "support/vterm_screen.hpp"
 
 namespace {
@@ -16,24 +17,20 @@ namespace {
 using testsupport::PtyProcess;
 using testsupport::VtermScreen;
 
-constexpr double kPatience = 15;
+constexpr double kPatience = testsupport::StdioCaller::kPatience;
 constexpr std::string_view kPause = "] to continue...";
 constexpr std::string_view kMenu = "Enter your selection ==> ";
 
-struct Caller {
-  Caller(PtyProcess& door, VtermScreen::Kind kind) : door(door), screen(kind) {}
-  PtyProcess& door;
-  VtermScreen screen;
-  std::size_t fed = 0;
+using Caller = testsupport::StdioCaller;
 
-  bool WaitFor(std::string_view question) {
-    const bool asked = door.ReadUntil(question, kPatience);
-    screen.Feed(std::string_view(door.Transcript()).substr(fed));
-    fed = door.Transcript().size();
-    return asked;
+// Past the intro, the title and the new player's greeting.
+void ToTheMenu(Caller& caller) {
+  for (int pause = 0; pause < 3; ++pause) {
+    ASSERT_TRUE(caller.WaitFor(kPause)) << caller.screen.Text();
+    caller.Type("\r");
   }
-  void Type(std::string_view keys) { door.Write(keys); }
-};
+  ASSERT_TRUE(caller.WaitFor(kMenu)) << caller.screen.Text();
+}
 
 // True when every byte from 128 up belongs to a well-formed UTF-8 character.
 bool IsUtf8(std::string_view bytes) {
@@ -95,12 +92,9 @@ TEST(CallerTerminalsStdio, AUtf8TerminalNotBuiltForBbsesSeesEveryScreenWhole) {
 TEST(CallerTerminalsStdio, BackspaceAsDelAndCursorKeysAtTheMenu) {
   testsupport::DoorDirectory dir;
   PtyProcess door({PIPTUM_BINARY, "--stdio", dir.ConfigPath()}, dir.Path());
-  Caller caller(door, VtermScreen::Kind::PcBbs);
-  for (int pause = 0; pause < 3; ++pause) {
-    ASSERT_TRUE(caller.WaitFor(kPause)) << caller.screen.Text();
-    caller.Type("\r");
-  }
-  ASSERT_TRUE(caller.WaitFor(kMenu)) << caller.screen.Text();
+  Caller caller(door);
+  ToTheMenu(caller);
+  if (HasFatalFailure()) return;
   const std::size_t before = door.Transcript().size();
   // 4 then Backspace, the up arrow and F1, then 3: the answer is 3 (instructions).
   caller.Type("4\x7f\x1b[A\x1bOP" "3\r");
@@ -118,12 +112,9 @@ TEST(CallerTerminalsStdio, ANameHoldingAnEscapeSequenceReachesNoOtherTerminal) {
   const std::string safe = "Eve?]0;owned? ?[2J";
   testsupport::DoorDirectory dir(eve);
   PtyProcess door({PIPTUM_BINARY, "--stdio", dir.ConfigPath()}, dir.Path());
-  Caller caller(door, VtermScreen::Kind::PcBbs);
-  for (int pause = 0; pause < 3; ++pause) {
-    ASSERT_TRUE(caller.WaitFor(kPause)) << caller.screen.Text();
-    caller.Type("\r");
-  }
-  ASSERT_TRUE(caller.WaitFor(kMenu)) << caller.screen.Text();
+  Caller caller(door);
+  ToTheMenu(caller);
+  if (HasFatalFailure()) return;
   caller.Type("1\r");
   ASSERT_TRUE(caller.WaitFor("Ex: ")) << caller.screen.Text();
   caller.Type("q\r");

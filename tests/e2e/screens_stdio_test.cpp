@@ -9,6 +9,7 @@
 
 #include "support/door_directory.hpp"
 #include "support/pty_process.hpp"
+#include "support/stdio_caller.hpp"
 #include "support/vterm_screen.hpp"
 
 namespace {
@@ -22,21 +23,7 @@ constexpr double kPatience = 15;
 constexpr std::string_view kPause = "] to continue...";
 constexpr std::string_view kMenu = "Enter your selection ==> ";
 
-// The caller: waits for the door to ask, then looks at what the terminal shows.
-struct Caller {
-  explicit Caller(PtyProcess& door) : door(door) {}
-  PtyProcess& door;
-  VtermScreen screen;
-  std::size_t fed = 0;
-
-  bool WaitFor(std::string_view question) {
-    const bool asked = door.ReadUntil(question, kPatience);
-    screen.Feed(std::string_view(door.Transcript()).substr(fed));
-    fed = door.Transcript().size();
-    return asked;
-  }
-  void Answer(const std::string& keys) { door.Write(keys + "\r"); }
-};
+using Caller = testsupport::StdioCaller;
 
 TEST(ScreensStdio, CallerWalksTitleGreetingMenuScoresInstructionsAndQuits) {
   testsupport::DoorDirectory dir;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "common/text_format.hpp"
 #include "door/framework/drop_files.hpp"
 #include "door/framework/input.hpp"
 #include "door/framework/output.hpp"
@@ -17,13 +16,13 @@
 #include "door/scores/program_flow.hpp"
 #include "support/door_harness.hpp"
 #include "support/fd_io.hpp"
-#include "support/temp_dir.hpp"
+#include "support/node_installation.hpp"
 
 namespace {
 
 using fakes::DoorHarness;
-using testsupport::CrLf;
-using testsupport::TempDir;
+using testsupport::JoinLines;
+using testsupport::NodeInstallation;
 using Kind = door::CallOptions::Kind;
 
 struct Opened {
@@ -61,21 +60,10 @@ std::vector<std::string> Door32(const std::string& comm, const std::string& hand
   return {comm, handle, "38400", "Test BBS 1.0", "12", realName, "jc", "30", "45", emulation, "3"};
 }
 
-std::string Join(const std::vector<std::string>& lines, const std::string& end) {
-  std::string text;
-  for (const auto& line : lines) text += line + end;
-  return text;
+// A door directory whose PIPTUM.CFG names the drop file in NODE1.
+void Configure(NodeInstallation& setup, const std::string& dropName = "DOOR32.SYS", const std::string& bbsType = "2") {
+  setup.dir.Write("piptum.cfg", setup.config(dropName, "NO", bbsType));
 }
-
-// A door directory whose PIPTUM.CFG names a DOOR32.SYS in a node directory.
-struct Installation {
-  TempDir dir;
-  explicit Installation(const std::string& dropName = "DOOR32.SYS", const std::string& bbsType = "2") {
-    dir.Write("piptum.cfg", CrLf({bbsType, "Test BBS", "Sys", "Op",
-                                  common::UpperCase(dir.Path().string()) + "\\NODE3\\" + dropName, "NO", "", "", ""}));
-  }
-  std::string ConfigPath() const { return (dir / "piptum.cfg").string(); }
-};
 
 struct Door32Case {
   const char* name;
@@ -123,8 +111,9 @@ TEST(StartupDoor32, MapsIntoTheDoorSysSlotsAndOpensTheLineItNames) {
   };
   for (const Door32Case& c : cases) {
     for (const char* end : {"\r\n", "\n"}) {
-      Installation setup;
-      setup.dir.Write("node3/door32.sys", Join(c.lines, end));
+      NodeInstallation setup;
+      Configure(setup);
+      setup.dir.Write("node1/door32.sys", JoinLines(c.lines, end));
       DoorHarness h;
       Opened opened;
       door::CallOptions options;
@@ -158,8 +147,9 @@ TEST(StartupDoor32, MapsIntoTheDoorSysSlotsAndOpensTheLineItNames) {
 }
 
 TEST(StartupDoor32, AHandleThatIsNoNumberEndsTheCallThroughTheTrap) {
-  Installation setup;
-  setup.dir.Write("node3/door32.sys", Join(Door32("2", "socket", "Jane Caller"), "\r\n"));
+  NodeInstallation setup;
+  Configure(setup);
+  setup.dir.Write("node1/door32.sys", JoinLines(Door32("2", "socket", "Jane Caller"), "\r\n"));
   DoorHarness h;
   Opened opened;
   try {
@@ -175,8 +165,9 @@ TEST(StartupDoor32, ARealSocketHandleCarriesTheCallerAndABadOneIsFailure57) {
   int fds[2];
   ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
   {
-    Installation setup;
-    setup.dir.Write("node3/door32.sys", Join(Door32("2", std::to_string(fds[0]), "Jane Caller"), "\r\n"));
+    NodeInstallation setup;
+    Configure(setup);
+    setup.dir.Write("node1/door32.sys", JoinLines(Door32("2", std::to_string(fds[0]), "Jane Caller"), "\r\n"));
     DoorHarness h;
     door::Startup(h.door, setup.ConfigPath(), door::WithSystemLines({}));
     door::WriteLine(h.door, "Hi \xff");
@@ -190,8 +181,9 @@ TEST(StartupDoor32, ARealSocketHandleCarriesTheCallerAndABadOneIsFailure57) {
   for (const std::string& handle : {std::to_string(fds[0]), std::string("0")}) {
     // fds[0] is gone now; a pipe or terminal on 0 is no socket either.
     if (handle != "0") ::close(fds[0]);
-    Installation setup;
-    setup.dir.Write("node3/door32.sys", Join(Door32("2", handle, "Jane Caller"), "\r\n"));
+    NodeInstallation setup;
+    Configure(setup);
+    setup.dir.Write("node1/door32.sys", JoinLines(Door32("2", handle, "Jane Caller"), "\r\n"));
     DoorHarness h;
     try {
       door::Startup(h.door, setup.ConfigPath(), door::WithSystemLines({}));
@@ -204,8 +196,9 @@ TEST(StartupDoor32, ARealSocketHandleCarriesTheCallerAndABadOneIsFailure57) {
 }
 
 TEST(StartupDropFile, TheCommandLinesDropFileWinsOverConfigurationLine5) {
-  Installation setup("DOOR.SYS");  // line 5 names a DOOR.SYS that is not there
-  setup.dir.Write("elsewhere/Door32.Sys", Join(Door32("2", "7", "Jane Caller"), "\r\n"));
+  NodeInstallation setup;
+  Configure(setup, "DOOR.SYS");  // line 5 names a DOOR.SYS that is not there
+  setup.dir.Write("elsewhere/Door32.Sys", JoinLines(Door32("2", "7", "Jane Caller"), "\r\n"));
   DoorHarness h;
   Opened opened;
   door::CallOptions options;
@@ -222,7 +215,8 @@ TEST(StartupDropFile, TheCommandLinesDropFileWinsOverConfigurationLine5) {
 
 TEST(StartupDropFile, StdioPlaysRemotelyWhateverPortTheDoorSysNames) {
   for (const char* port : {"COM0:", "COM3:", ""}) {
-    Installation setup("DOOR.SYS");
+    NodeInstallation setup;
+    Configure(setup, "DOOR.SYS");
     std::vector<std::string> lines(21);
     lines[0] = port;
     lines[1] = "2400";
@@ -231,7 +225,7 @@ TEST(StartupDropFile, StdioPlaysRemotelyWhateverPortTheDoorSysNames) {
     lines[9] = "Jane Caller";
     lines[18] = "60";
     lines[19] = "GR";
-    setup.dir.Write("node3/door.sys", Join(lines, "\r\n"));
+    setup.dir.Write("node1/door.sys", JoinLines(lines, "\r\n"));
     DoorHarness h;
     Opened opened;
     door::CallOptions options;
@@ -261,15 +255,16 @@ TEST(StartupDropFile, ControlCharactersInTheCallersNameBecomeQuestionMarks) {
   callInfo[0] = evil;
   callInfo[28] = "COM1";
   const Case cases[] = {
-      {"DOOR.SYS line 10", "DOOR.SYS", "2", Join(doorSys, "\r\n")},
-      {"CALLINFO.BBS line 1", "CALLINFO.BBS", "1", Join(callInfo, "\r\n")},
-      {"DOOR32.SYS line 6", "DOOR32.SYS", "2", Join(Door32("2", "7", evil), "\r\n")},
+      {"DOOR.SYS line 10", "DOOR.SYS", "2", JoinLines(doorSys, "\r\n")},
+      {"CALLINFO.BBS line 1", "CALLINFO.BBS", "1", JoinLines(callInfo, "\r\n")},
+      {"DOOR32.SYS line 6", "DOOR32.SYS", "2", JoinLines(Door32("2", "7", evil), "\r\n")},
       {"DOOR32.SYS line 7", "DOOR32.SYS", "2",
-       Join({"2", "7", "2400", "BBS", "1", "", evil, "30", "45", "1", "3"}, "\r\n")},
+       JoinLines({"2", "7", "2400", "BBS", "1", "", evil, "30", "45", "1", "3"}, "\r\n")},
   };
   for (const Case& c : cases) {
-    Installation setup(c.dropName, c.bbsType);
-    setup.dir.Write(std::string("node3/") + c.dropName, c.content);
+    NodeInstallation setup;
+    Configure(setup, c.dropName, c.bbsType);
+    setup.dir.Write(std::string("node1/") + c.dropName, c.content);
     DoorHarness h;
     Opened opened;
     door::Startup(h.door, setup.ConfigPath(), Recording(opened, h.clock));

@@ -8,12 +8,15 @@
 #include "platform/serial_line.hpp"
 #include "support/door_harness.hpp"
 #include "support/pty_pair.hpp"
+#include "support/node_installation.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
 using fakes::DoorHarness;
 using testsupport::CrLf;
+using testsupport::JoinLines;
+using testsupport::NodeInstallation;
 using testsupport::TempDir;
 
 // Records what start-up asked to open instead of opening a device.
@@ -61,22 +64,6 @@ std::vector<std::string> DoorSys(const std::string& port, const std::string& spe
   return lines;
 }
 
-std::string Join(const std::vector<std::string>& lines, const std::string& end) {
-  std::string text;
-  for (const auto& line : lines) text += line + end;
-  return text;
-}
-
-// A door directory with PIPTUM.CFG naming a drop file in a node directory, in DOS form.
-struct Installation {
-  TempDir dir;
-  std::string config(const std::string& dropName, const std::string& lockedSpeed, const std::string& type = "2") {
-    std::string dosDir = common::UpperCase(dir.Path().string());
-    return CrLf({type, "Test BBS", "Sys", "Op", dosDir + "\\NODE1\\" + dropName, lockedSpeed, "", "", ""});
-  }
-  std::string ConfigPath() const { return (dir / "piptum.cfg").string(); }
-};
-
 TEST(Startup, LocalInAnyCase) {
   for (const char* command : {"LOCAL", "local", "  LoCaL"}) {
     DoorHarness h;
@@ -100,9 +87,9 @@ TEST(Startup, LocalInAnyCase) {
 }
 
 TEST(Startup, DoorSysOnCom0IsLocalWithTheDropFilesNamesAndNoColours) {
-  Installation setup;
+  NodeInstallation setup;
   setup.dir.Write("piptum.cfg", setup.config("DOOR.SYS", "NO"));
-  setup.dir.Write("node1/door.sys", Join(DoorSys("COM0:", "0", "8", "30", "GR", "24"), "\n"));  // LF ends
+  setup.dir.Write("node1/door.sys", JoinLines(DoorSys("COM0:", "0", "8", "30", "GR", "24"), "\n"));  // LF ends
   DoorHarness h;
   OpenedPort opened;
   door::Startup(h.door, setup.ConfigPath(), Recording(opened, h.clock));
@@ -136,9 +123,9 @@ TEST(Startup, OpensThePortFromTheDropFileAndConfiguration) {
       {"odd speed", DoorSys("COM1:", "14400", "8", "60", "GR", ""), "NO", "/dev/ttyS0", 0, 'N', 8, "", true},
   };
   for (const PortCase& c : cases) {
-    Installation setup;
+    NodeInstallation setup;
     setup.dir.Write("piptum.cfg", setup.config("DOOR.SYS", c.locked));
-    setup.dir.Write("NODE1/DOOR.SYS", Join(c.drop, "\r\n"));
+    setup.dir.Write("NODE1/DOOR.SYS", JoinLines(c.drop, "\r\n"));
     DoorHarness h;
     OpenedPort opened;
     door::Startup(h.door, setup.ConfigPath(), Recording(opened, h.clock));
@@ -154,9 +141,9 @@ TEST(Startup, OpensThePortFromTheDropFileAndConfiguration) {
 }
 
 TEST(Startup, ZeroMinutesLeftEndsAtTheFirstWrite) {
-  Installation setup;
+  NodeInstallation setup;
   setup.dir.Write("piptum.cfg", setup.config("DOOR.SYS", "NO"));
-  setup.dir.Write("node1/door.sys", Join(DoorSys("COM1:", "2400", "8", "0", "GR", ""), "\r\n"));
+  setup.dir.Write("node1/door.sys", JoinLines(DoorSys("COM1:", "2400", "8", "0", "GR", ""), "\r\n"));
   DoorHarness h;
   OpenedPort opened;
   door::Startup(h.door, setup.ConfigPath(), Recording(opened, h.clock));
@@ -165,11 +152,11 @@ TEST(Startup, ZeroMinutesLeftEndsAtTheFirstWrite) {
 }
 
 TEST(Startup, DropLinesPastTheEightiethAreIgnored) {
-  Installation setup;
+  NodeInstallation setup;
   setup.dir.Write("piptum.cfg", setup.config("DOOR.SYS", "NO"));
   std::vector<std::string> lines = DoorSys("COM0:", "0", "8", "60", "GR", "");
   for (int i = 21; i < 100; ++i) lines.push_back("extra " + std::to_string(i + 1));
-  setup.dir.Write("node1/door.sys", Join(lines, "\r\n"));
+  setup.dir.Write("node1/door.sys", JoinLines(lines, "\r\n"));
   DoorHarness h;
   OpenedPort opened;
   door::Startup(h.door, setup.ConfigPath(), Recording(opened, h.clock));
@@ -177,9 +164,9 @@ TEST(Startup, DropLinesPastTheEightiethAreIgnored) {
 }
 
 TEST(Startup, StdioChoiceUsesStandardInputOutput) {
-  Installation setup;
+  NodeInstallation setup;
   setup.dir.Write("piptum.cfg", setup.config("DOOR.SYS", "NO"));
-  setup.dir.Write("node1/door.sys", Join(DoorSys("COM1:", "2400", "8", "60", "GR", ""), "\r\n"));
+  setup.dir.Write("node1/door.sys", JoinLines(DoorSys("COM1:", "2400", "8", "60", "GR", ""), "\r\n"));
   DoorHarness h;
   OpenedPort opened;
   door::CallOptions choice = Recording(opened, h.clock);
@@ -190,9 +177,9 @@ TEST(Startup, StdioChoiceUsesStandardInputOutput) {
 }
 
 TEST(Startup, SerialPortOnARealPseudoTerminalThroughPortOverride) {
-  Installation setup;
+  NodeInstallation setup;
   setup.dir.Write("piptum.cfg", setup.config("DOOR.SYS", "NO"));
-  setup.dir.Write("node1/door.sys", Join(DoorSys("COM1:", "2400", "8", "60", "GR", ""), "\r\n"));
+  setup.dir.Write("node1/door.sys", JoinLines(DoorSys("COM1:", "2400", "8", "60", "GR", ""), "\r\n"));
   testsupport::PtyPair pty;
   DoorHarness h;
   door::CallOptions choice;
@@ -243,7 +230,7 @@ TEST(TranslateCallInfo, RebuildsTheSlotsTheDoorUses) {
 }
 
 TEST(Startup, CallInfoBbsGivesACallerOnCom2WithAnsiAndNoPaging) {
-  Installation setup;
+  NodeInstallation setup;
   setup.dir.Write("piptum.cfg", setup.config("CALLINFO.BBS", "NO", "1"));
   std::vector<std::string> lines(30);
   lines[0] = "Jim Caller";
@@ -252,7 +239,7 @@ TEST(Startup, CallInfoBbsGivesACallerOnCom2WithAnsiAndNoPaging) {
   lines[5] = "COLOR";
   lines[26] = "8";
   lines[28] = "COM2";
-  setup.dir.Write("node1/callinfo.bbs", Join(lines, "\r\n"));
+  setup.dir.Write("node1/callinfo.bbs", JoinLines(lines, "\r\n"));
   DoorHarness h;
   OpenedPort opened;
   door::Startup(h.door, setup.ConfigPath(), Recording(opened, h.clock));
@@ -273,15 +260,15 @@ struct FailureCase {
 };
 
 TEST(Startup, FailuresCarryTheirNumbers) {
-  Installation setup;
+  NodeInstallation setup;
   const std::string good = setup.config("DOOR.SYS", "NO");
-  const std::string doorSys = Join(DoorSys("COM1:", "2400", "8", "60", "GR", ""), "\r\n");
+  const std::string doorSys = JoinLines(DoorSys("COM1:", "2400", "8", "60", "GR", ""), "\r\n");
   const FailureCase cases[] = {
       {"empty command line", good, doorSys, "", 64},
       {"missing configuration", "", doorSys, setup.ConfigPath(), 53},
       {"short configuration", CrLf({"2", "Test BBS", "Sys", "Op", "X"}), doorSys, setup.ConfigPath(), 62},
       {"missing drop file", good, "", setup.ConfigPath(), 53},
-      {"unknown port", good, Join(DoorSys("COM3:", "2400", "8", "60", "GR", ""), "\r\n"), setup.ConfigPath(), 64},
+      {"unknown port", good, JoinLines(DoorSys("COM3:", "2400", "8", "60", "GR", ""), "\r\n"), setup.ConfigPath(), 64},
   };
   for (const FailureCase& c : cases) {
     std::filesystem::remove(setup.dir / "piptum.cfg");
@@ -301,9 +288,9 @@ TEST(Startup, FailuresCarryTheirNumbers) {
 }
 
 TEST(Startup, APortThatCannotBeOpenedIsFailure57) {
-  Installation setup;
+  NodeInstallation setup;
   setup.dir.Write("piptum.cfg", setup.config("DOOR.SYS", "NO"));
-  setup.dir.Write("node1/door.sys", Join(DoorSys("COM1:", "2400", "8", "60", "GR", ""), "\r\n"));
+  setup.dir.Write("node1/door.sys", JoinLines(DoorSys("COM1:", "2400", "8", "60", "GR", ""), "\r\n"));
   DoorHarness h;
   door::CallOptions choice;
   choice.portOverride = (setup.dir / "no-such-device").string();
