@@ -241,7 +241,7 @@ TEST_F(InstalledPages, DescribeEveryOptionFileStatusAndSignal) {
         "EXAMPLES", "SEE ALSO pipsetup(8)",
         "piptum [--stdio | --port DEVICE | --socket FD [--raw]] [--dropfile PATH] [--node N] [--utf8] CONFIGFILE",
         "piptum LOCAL", "piptum --monitor [DOORDIR]", "--stdio The caller", "--port DEVICE", "--socket FD",
-        "--raw With --socket", "--dropfile PATH", "--node N", "--utf8 For a caller", "--monitor [DOORDIR] The sysop",
+        "--raw On a socket", "--dropfile PATH", "--node N", "--utf8 For a caller", "--monitor [DOORDIR] The sysop",
         "PIPTUM.CFG", "DOOR.SYS", "CALLINFO.BBS", "DOOR32.SYS", "PIPTUM.SCO", "PIPTUM.TXT", "DPERR.LOG", ".piptum",
         "LINES", "0 Every ordinary way out", "1 A run-time failure", "2 A malformed command line", "SIGHUP",
         "SIGTERM", "SIGWINCH", "SIGPIPE", "F7", "F8", "F10", "Ctrl+]", "0700", "0600"}},
