@@ -211,8 +211,13 @@ bool MonitorServer::CheckPeer(int fd) {
   if (peer.uid == self || peer.uid == 0) return true;
   if (!refusalLogged_) {
     refusalLogged_ = true;
-    std::fprintf(stderr, "monitor: refused a connection from user %u; only user %u and root may watch\n",
-                 static_cast<unsigned>(peer.uid), static_cast<unsigned>(self));
+    const std::string line = "monitor: refused a connection from user " + std::to_string(peer.uid) + "; only user " +
+                             std::to_string(self) + " and root may watch";
+    if (refusalLog_) {
+      refusalLog_(line);
+    } else {
+      std::fprintf(stderr, "%s\n", line.c_str());
+    }
   }
   return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,11 @@ class MonitorServer final : public WakeSource {
   // The socket's path as bound, empty when not listening.
   const std::string& SocketPath() const { return path_; }
 
+  // Takes the one line (no line end) said about the first refused peer, instead of standard
+  // error: where that is the caller's own terminal, the owner can drop it.
+  using RefusalLog = std::function<void(std::string_view line)>;
+  void SetRefusalLog(RefusalLog log) { refusalLog_ = std::move(log); }
+
   // Sends each monitor the screen when it changed (Version, Bells) and the status when it changed
   // since what that monitor last got. Keeps both for monitors that attach later.
   void Publish(const ScreenModel& screen, const NodeStatus& status);
@@ -79,6 +85,7 @@ class MonitorServer final : public WakeSource {
   int listenFd_ = -1;
   bool ended_ = false;
   bool refusalLogged_ = false;
+  RefusalLog refusalLog_;
   std::vector<std::unique_ptr<Monitor>> monitors_;
   std::deque<Key> keys_;
 
