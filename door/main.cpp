@@ -14,13 +14,29 @@
 #include "door/scores/program_flow.hpp"
 #include "platform/clock.hpp"
 #include "platform/hangup_watch.hpp"
+#include "platform/monitor_client.hpp"
+#include "platform/monitor_server.hpp"
 #include "platform/resize_watch.hpp"
+#include "platform/same_file.hpp"
 #include "platform/terminal_console.hpp"
 #include "platform/waiter.hpp"
 
 namespace {
 
 constexpr int kBadCommandLine = 2;
+
+// Where standard error is the caller's own connection (a BBS often hands a --stdio door one
+// terminal for all three), a line written there would land on the caller's screen.
+bool StderrReachesCaller(const door::Door& call, const door::CallOptions& options) {
+  std::vector<int> callerFds;
+  if (options.kind == door::CallOptions::Kind::Stdio) callerFds = {0, 1};
+  if (options.kind == door::CallOptions::Kind::Socket) callerFds.push_back(options.socketFd);
+  if (call.line) callerFds.push_back(call.line->WaitDescriptor());
+  for (int fd : callerFds) {
+    if (platform::SameFile(2, fd)) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -33,6 +49,9 @@ int main(int argc, char** argv) {
   if (!invocation || invocation->action == door::Invocation::Action::Help) {
     std::fputs(door::Usage().data(), stderr);
     return invocation ? 0 : kBadCommandLine;
+  }
+  if (invocation->action == door::Invocation::Action::Monitor) {
+    return platform::RunMonitor(invocation->monitorDirectory, 0, 1);
   }
   const std::string& commandLine = invocation->commandLine;
   door::CallOptions options = door::WithSystemLines(invocation->options);
@@ -63,7 +82,11 @@ int main(int argc, char** argv) {
     keyboard = std::make_unique<platform::NoKeyboard>();
   }
 
-  door::Door call(door::DoorPlatform{screen, *renderer, *keyboard, clock, waiter, hangup, random});
+  platform::MonitorServer monitors(waiter, platform::kMonitorDirectory);
+  door::Door call(door::DoorPlatform{screen, *renderer, *keyboard, clock, waiter, hangup, random, &monitors});
+  monitors.SetRefusalLog([&call, &options](std::string_view line) {
+    if (!StderrReachesCaller(call, options)) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  });
   const int status = door::RunCall(call, commandLine, options);
   renderer->Present(screen);
   renderer->Restore();

@@ -13,6 +13,7 @@
 #include "platform/clock.hpp"
 #include "platform/hangup_watch.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/monitor_server.hpp"
 #include "platform/renderer.hpp"
 #include "platform/screen_model.hpp"
 #include "platform/waiter.hpp"
@@ -34,6 +35,7 @@ struct DoorPlatform {
   platform::Waiter& waiter;
   platform::HangupWatch& hangup;
   RandomSource& random;
+  platform::MonitorServer* monitors = nullptr;  // none in local play and in most tests
 };
 
 // The one context of a run: the shared records and the platform the door runs on.
@@ -57,6 +59,11 @@ struct Door : DoorPlatform {
   bool leaving = false;      // an exit has begun: no more hot keys
   bool trapEntered = false;   // the error trap has started: WaitForCts no longer waits
   bool lineReleased = false;  // the line has been handed back
+
+  // What the sysop's monitors are told beside the screen.
+  std::string monitorName;              // the node's name on its socket
+  std::string activity = "starting";    // set by each screen as it starts
+  std::string endReason;                // why the call ended, in words for the sysop
 };
 
 // Whole seconds on the door's clock (keeps counting past midnight).

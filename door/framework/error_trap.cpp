@@ -1,6 +1,7 @@
 #include "door/framework/error_trap.hpp"
 
 #include <cstdint>
+#include <string>
 
 #include "door/framework/exits.hpp"
 #include "door/framework/failure.hpp"
@@ -63,6 +64,7 @@ void ErrorTrap(Door& door, int errorNumber, int lineNumber) {
   }
   ReleaseLine(door, Order::RegisterFirst);
   door.renderer.Present(door.screen);
+  door.endReason = "Error " + std::to_string(errorNumber) + " in line " + std::to_string(lineNumber);
   throw EndOfCall{kStatusAfterTrap};
 }
 

@@ -10,7 +10,8 @@
 namespace door {
 namespace {
 
-[[noreturn]] void End(Door& door, int status) {
+[[noreturn]] void End(Door& door, int status, std::string_view why) {
+  door.endReason = why;
   door.renderer.Present(door.screen);
   throw EndOfCall{status};
 }
@@ -42,10 +43,10 @@ void CloseDoor(Door& door) {
   door.leaving = true;
   ReleaseLine(door, Order::RegisterFirst);
   RestoreCom2Address(door);
-  End(door, 0);
+  End(door, 0, "Time limit");
 }
 
-void ReturnToBbs(Door& door) {
+void ReturnToBbs(Door& door, std::string_view why) {
   door.leaving = true;
   door.term.LinesShown = 1;
   EndLine(door);
@@ -57,7 +58,7 @@ void ReturnToBbs(Door& door) {
   EndLine(door);
   ReleaseLine(door, Order::FilesFirst);
   RestoreCom2Address(door);
-  End(door, 0);
+  End(door, 0, why);
 }
 
 void ForceReturn(Door& door) {
@@ -73,7 +74,7 @@ void ForceReturn(Door& door) {
   WriteInColour(door, "\xAE Closing Door and Returning you to your BBS -- Please Wait \xAF", Colour::c15_0);
   EndLine(door);
   ReleaseLine(door, Order::FilesFirst);
-  End(door, 0);
+  End(door, 0, "Sent back by the sysop");
 }
 
 void EndForInactivity(Door& door) {
@@ -81,7 +82,7 @@ void EndForInactivity(Door& door) {
   door.term.PendingText = std::string("No input in ") + kInactivityMinutes + " minutes!  Returning to BBS.";
   WriteText(door);
   ReleaseLine(door, Order::FilesFirst);
-  End(door, 0);
+  End(door, 0, std::string("No input for ") + kInactivityMinutes + " minutes");
 }
 
 void EndForLostCarrier(Door& door) {
@@ -96,13 +97,13 @@ void EndForLostCarrier(Door& door) {
   screen.MoveCursor(5, column);
   screen.Write("Carrier Dropped - Returning to " + door.info.BbsName);
   ReleaseLine(door, Order::FilesFirst);
-  End(door, 0);
+  End(door, 0, "Carrier Dropped");
 }
 
 void EndWithoutCaller(Door& door) {
   door.leaving = true;
   ReleaseLine(door, Order::FilesFirst);
-  End(door, 0);
+  End(door, 0, "The console went away");
 }
 
 }  // namespace door

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "door/framework/door.hpp"
 
 // Every road out of the call: the line is handed back to the BBS with DTR raised.
@@ -10,7 +12,8 @@ void ReleaseLine(Door& door, Order order);
 void RestoreCom2Address(Door& door);
 
 [[noreturn]] void CloseDoor(Door& door);
-[[noreturn]] void ReturnToBbs(Door& door);
+// `why` is what the sysop's monitors are told.
+[[noreturn]] void ReturnToBbs(Door& door, std::string_view why = "Returned to the BBS");
 [[noreturn]] void ForceReturn(Door& door);
 [[noreturn]] void EndForInactivity(Door& door);
 [[noreturn]] void EndForLostCarrier(Door& door);

@@ -7,6 +7,7 @@
 #include "common/text_format.hpp"
 #include "door/framework/exits.hpp"
 #include "door/framework/hot_keys.hpp"
+#include "door/framework/monitors.hpp"
 #include "door/framework/output.hpp"
 
 namespace door {
@@ -62,6 +63,7 @@ void SplitTypeAhead(TerminalState& term) {
 void WaitForInput(Door& door, double untilSeconds) {
   FlushCaller(door);
   door.renderer.Present(door.screen);
+  PublishToMonitors(door);
   std::vector<int> descriptors{door.keyboard.WaitDescriptor(), door.hangup.WaitDescriptor()};
   double seconds = untilSeconds - door.clock.Seconds();
   if (!IsLocal(door)) {

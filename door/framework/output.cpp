@@ -8,6 +8,7 @@
 #include "door/framework/failure.hpp"
 #include "door/framework/hot_keys.hpp"
 #include "door/framework/input.hpp"
+#include "door/framework/monitors.hpp"
 #include "door/framework/status_line.hpp"
 
 namespace door {
@@ -76,6 +77,7 @@ void WaitForCts(Door& door) {
       if (door.leaving) return;  // the last words of an exit go out as they can
       EndForLostCarrier(door);
     }
+    PublishToMonitors(door);
     door.waiter.Wait({door.hangup.WaitDescriptor()}, 0.05);
   }
 }

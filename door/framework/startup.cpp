@@ -6,6 +6,7 @@
 #include "door/framework/drop_files.hpp"
 #include "door/framework/failure.hpp"
 #include "door/framework/hot_keys.hpp"
+#include "door/framework/monitors.hpp"
 #include "door/framework/output.hpp"
 #include "platform/filtered_line.hpp"
 #include "platform/inherited_line.hpp"
@@ -192,6 +193,7 @@ void Startup(Door& door, const std::string& commandLine, const CallOptions& opti
     info.DropLines[10] = SafeName(info.DropLines[10]);
     info.CallerName = info.DropLines[10];
     info.NodeNumber = NodeNumber(options.node.empty() ? drop.node : options.node);
+    ListenForMonitors(door);
     if (info.DropLines[1] == "COM0:" && options.kind == CallOptions::Kind::Serial) {
       info.LocalMode = 1;
       info.SpeedText = "Local";

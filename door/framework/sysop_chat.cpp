@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "door/framework/exits.hpp"
 #include "door/framework/hot_keys.hpp"
@@ -91,6 +92,7 @@ std::optional<unsigned char> SysopKey(Door& door) {
 
 void SysopChat(Door& door) {
   door.inChat = true;
+  const std::string previousActivity = std::exchange(door.activity, "chat");
   Chat chat{door, {}};
   const double secondsLeft = door.info.EndSeconds - SecondsSinceMidnight(door);
   const std::string savedPending = door.term.PendingText;
@@ -134,6 +136,7 @@ void SysopChat(Door& door) {
   door.term.PendingText = savedPending;
   WriteText(door);
   door.inChat = false;
+  door.activity = previousActivity;
 }
 
 }  // namespace door

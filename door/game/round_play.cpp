@@ -71,6 +71,7 @@ bool RoundIsOver(const std::array<int, 9>& tiles) {
 }  // namespace
 
 RoundEnd PlayRound(Door& door) {
+  door.activity = "round " + std::to_string(door.game.RoundNumber);
   ClearScreen(door);
   door.term.NonStop = 1;
   door.term.LinesShown = 0;

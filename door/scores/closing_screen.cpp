@@ -6,6 +6,7 @@
 namespace door {
 
 void ClosingScreen(Door& door) {
+  door.activity = "closing";
   MoveCursor(door, 12, 15, Prefix::Esc);
   WriteInColour(door, "Returning to ", Colour::c15_0);
   WriteInColour(door, "\xAE", Colour::c9_0);

@@ -16,6 +16,7 @@ constexpr int kOwnPauseAfter = 22;
 }  // namespace
 
 void ShowInstructions(Door& door) {
+  door.activity = "instructions";
   ClearScreen(door);
   const std::vector<std::string> lines = ReadDoorFile(kInstructionsFileName);
   for (const std::string& line : lines) {

@@ -55,6 +55,7 @@ std::optional<MenuChoice> ChoiceFor(const std::string& answer) {
 }  // namespace
 
 MenuChoice MainMenu(Door& door) {
+  door.activity = "menu";
   for (;;) {
     DrawMenu(door);
     ReadInput(door);
@@ -64,6 +65,7 @@ MenuChoice MainMenu(Door& door) {
 }
 
 QuitAnswer ConfirmQuit(Door& door) {
+  door.activity = "quitting";
   for (;;) {
     ClearScreen(door);
     MoveCursor(door, 12, 20, Prefix::Esc);

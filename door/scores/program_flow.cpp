@@ -61,7 +61,7 @@ void RunDoor(Door& door) {
         ShowInstructions(door);
         break;
       case MenuChoice::Quit:
-        if (ConfirmQuit(door) == QuitAnswer::Yes) ReturnToBbs(door);
+        if (ConfirmQuit(door) == QuitAnswer::Yes) ReturnToBbs(door, "Quit");
         break;
     }
   }

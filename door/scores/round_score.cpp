@@ -54,6 +54,7 @@ void ScoreRound(Door& door) {
 }
 
 ScoresWanted GameComplete(Door& door) {
+  door.activity = "game end";
   ClearScreen(door);
   for (;;) {
     MoveCursor(door, 12, 15, Prefix::Esc);

@@ -3,6 +3,7 @@
 
 #include "door/framework/error_trap.hpp"
 #include "door/framework/failure.hpp"
+#include "door/framework/monitors.hpp"
 #include "door/scores/program_flow.hpp"
 
 namespace door {
@@ -27,8 +28,10 @@ int RunCall(Door& door, const std::string& commandLine, const CallOptions& optio
       ErrorTrap(door, kInternalFailure, 0);
     }
   } catch (const EndOfCall& end) {
+    EndMonitors(door);
     return end.status;
   }
+  EndMonitors(door);
   return 0;
 }
 

@@ -24,6 +24,7 @@ void WriteCentred(Door& door, const std::string& text, Colour colour) {
 }  // namespace
 
 void ShowScoreBoard(Door& door, Form form) {
+  door.activity = "scores";
   ClearScreen(door);
   MoveCursor(door, 1, 1);
   WriteCentred(door, "Pipstumblers Scores", Colour::c15_0);

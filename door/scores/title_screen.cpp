@@ -63,6 +63,7 @@ void IntroScreen(Door& door) {
 }
 
 void TitleScreen(Door& door) {
+  door.activity = "title";
   IntroScreen(door);
   ClearScreen(door);
   MoveCursor(door, 8, 1, Prefix::Esc);
