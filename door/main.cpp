@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
   platform::MonitorServer monitors(waiter, platform::kMonitorDirectory);
   door::Door call(door::DoorPlatform{screen, *renderer, *keyboard, clock, waiter, hangup, random, &monitors});
   monitors.SetRefusalLog([&call, &options](std::string_view line) {
-    if (!StderrReachesCaller(call, options)) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    if (StderrReachesCaller(call, options)) return;
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
   });
   const int status = door::RunCall(call, commandLine, options);
   renderer->Present(screen);

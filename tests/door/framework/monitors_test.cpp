@@ -169,16 +169,7 @@ struct MonitoredCall {
 
   explicit MonitoredCall(const std::string& port = "COM1:") {
     Write("PIPTUM.CFG", testsupport::CrLf({"2", "Test BBS", "Sam", "Sysop", "DOOR.SYS", "2400", "", "", ""}));
-    std::vector<std::string> drop(21);
-    drop[0] = port;
-    drop[1] = "2400";
-    drop[2] = "8";
-    drop[9] = "Jane Caller";
-    drop[18] = "60";
-    drop[19] = "GR";
-    std::string doorSys;
-    for (const std::string& line : drop) doorSys += line + "\r\n";
-    Write("DOOR.SYS", doorSys);
+    WriteDoorSys(port, "");
     Write("PIPTUM.SCO", "\"\",0\r\n");
     Write("PIPTUM.TXT", "Tiles and dice.\r\n");
     h.door.monitors = &server;
@@ -189,6 +180,20 @@ struct MonitoredCall {
     options.openSerial = [this](const std::string&, const platform::LineSettings&) {
       return std::unique_ptr<platform::CallerLine>(std::move(unopened));
     };
+  }
+  // The caller's DOOR.SYS, with the node number on line 4.
+  void WriteDoorSys(const std::string& port, const std::string& node) const {
+    std::vector<std::string> drop(21);
+    drop[0] = port;
+    drop[1] = "2400";
+    drop[2] = "8";
+    drop[3] = node;
+    drop[9] = "Jane Caller";
+    drop[18] = "60";
+    drop[19] = "GR";
+    std::string doorSys;
+    for (const std::string& line : drop) doorSys += line + "\r\n";
+    Write("DOOR.SYS", doorSys);
   }
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream(dir.Path() / name, std::ios::binary) << text;
@@ -385,9 +390,7 @@ TEST(DoorMonitors, StartUpNamesTheSocketAfterTheNodeAndNeverFailsForIt) {
   };
   for (const auto& c : cases) {
     MonitoredCall call;
-    std::string doorSys = "COM1:\r\n2400\r\n8\r\n" + c.dropNode + "\r\n";
-    for (int line = 5; line <= 21; ++line) doorSys += std::string(line == 10 ? "Jane Caller" : line == 19 ? "60" : "") + "\r\n";
-    call.Write("DOOR.SYS", doorSys);
+    call.WriteDoorSys("COM1:", c.dropNode);
     if (c.blocked) call.Write(platform::kMonitorDirectory, "not a directory");
     call.options.node = c.node;
     door::Startup(call.h.door, c.commandLine, call.options);
