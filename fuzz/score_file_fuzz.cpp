@@ -7,7 +7,9 @@
 //   - numbers: a whole number below 1e15 in size is written digit for digit and must come back
 //     equal. Any other number is written in the file's number form, 7 significant digits
 //     ("%.7G"), so it may move by up to half a unit of its 7th digit: at most 5e-7 of its size.
-// Past that one rewrite the file is at rest: saving the reloaded table gives the same bytes.
+// Past that one rewrite the table is at rest: the reloaded table saves and loads back exactly.
+// Not the bytes, though: a number that 7 digits round to a whole one, such as 12345678.9, is
+// first written "1.234568E+07" and from then on "12345680", the same value.
 #include <cmath>
 #include <string>
 
@@ -63,7 +65,10 @@ void RequireRoundTrip(const door::ScoreTable& loaded) {
     Require(false, "the door cannot read back a score file it wrote");
   }
   Require(SameTable(loaded, reloaded), "a saved table loads back as the same table");
-  Require(door::ScoreFileText(reloaded) == saved, "saving the reloaded table gives the same file");
+  const door::ScoreTable again = door::ParseScoreFile(door::ScoreFileText(reloaded));
+  Require(again.LastMonthName == reloaded.LastMonthName && again.LastMonthScore == reloaded.LastMonthScore &&
+              again.Entries == reloaded.Entries,
+          "the reloaded table saves and loads back exactly");
 }
 
 const testsupport::TempDir& Directory() {
