@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -147,6 +149,70 @@ TEST(MonitorStdio, ARefusedMonitorIsLoggedOnlyWhereTheCallerCannotSeeIt) {
     if (c.stderrToFile) {
       EXPECT_NE(door.Read("door.log").find("monitor: refused a connection from user 65534"), std::string::npos)
           << door.Read("door.log");
+    }
+  }
+}
+
+// The system calls the door makes for each key typed at the menu, by name, read under strace.
+// With `monitorsBlocked` the door cannot make its monitor socket (.piptum is a plain file).
+std::vector<std::vector<std::string>> SystemCallsPerKey(bool monitorsBlocked, int keys) {
+  testsupport::DoorDirectory door;
+  if (monitorsBlocked) door.dir.Write(".piptum", "in the way");
+  const std::string trace = door.Path() + "/trace";
+  std::vector<std::vector<std::string>> perKey;
+  {
+    PtyProcess call({"strace", "-o", trace, "-e", "trace=%desc,%network", PIPTUM_BINARY, "--stdio", "--node", "1",
+                     door.ConfigPath()},
+                    door.Path());
+    for (const char* prompt : {"to continue...", "to continue...", "to continue...", "Enter your selection ==> "}) {
+      if (!call.ReadUntil(prompt, kPatience)) return perKey;
+      if (std::string_view(prompt) != "Enter your selection ==> ") call.Write("\r");
+    }
+    if (fs::exists(SocketOf(door)) == monitorsBlocked) return perKey;
+    for (int key = 0; key < keys; ++key) {
+      const std::size_t seen = call.Transcript().size();
+      call.Write("x");
+      if (!call.ReadUntil([&](std::string_view all) { return all.find('x', seen) != std::string_view::npos; },
+                          kPatience)) {
+        return perKey;
+      }
+    }
+    call.CloseMaster();
+    call.WaitExit(kPatience);
+  }
+  // Each key's calls run from the read that took it to the read of the next.
+  std::ifstream in(trace);
+  std::vector<std::vector<std::string>> segments(1);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t paren = line.find('(');
+    if (paren == std::string::npos || line.starts_with("+++") || line.starts_with("---")) continue;
+    const std::string name = line.substr(0, paren);
+    if (name == "read" && line.starts_with("read(0, ") && line.find(") = 0") == std::string::npos &&
+        line.find("= -1") == std::string::npos) {
+      segments.emplace_back();
+    }
+    segments.back().push_back(name);
+  }
+  // Three Enters, the menu's answer keys; the last key's segment also holds the hang-up.
+  for (int key = 0; key + 1 < keys && 4 + key < static_cast<int>(segments.size()); ++key) {
+    perKey.push_back(segments[static_cast<std::size_t>(4 + key)]);
+  }
+  return perKey;
+}
+
+TEST(MonitorStdio, WithNoMonitorAttachedAKeyCostsNoSystemCallForMonitors) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  constexpr int kKeys = 12;
+  const auto listening = SystemCallsPerKey(false, kKeys);
+  const auto blocked = SystemCallsPerKey(true, kKeys);
+  ASSERT_EQ(listening.size(), static_cast<std::size_t>(kKeys - 1));
+  ASSERT_EQ(blocked.size(), listening.size());
+  for (std::size_t key = 0; key < listening.size(); ++key) {
+    std::string calls;
+    for (const std::string& name : listening[key]) calls += name + " ";
+    EXPECT_EQ(listening[key], blocked[key]) << "key " << key << ": " << calls;
+    for (const char* network : {"accept4", "accept", "recvfrom", "sendto", "recvmsg", "sendmsg"}) {
+      EXPECT_EQ(std::count(listening[key].begin(), listening[key].end(), network), 0) << network << ": " << calls;
     }
   }
 }
