@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -168,7 +169,8 @@ struct MonitoredCall {
   std::vector<std::string> refusals;
 
   explicit MonitoredCall(const std::string& port = "COM1:") {
-    Write("PIPTUM.CFG", testsupport::CrLf({"2", "Test BBS", "Sam", "Sysop", "DOOR.SYS", "2400", "", "", ""}));
+    Write("PIPTUM.CFG", testsupport::CrLf({"2", "Test BBS", "Sam", "Sysop", "DOOR.SYS", "2400", "PIPTUM.SCR",
+                                           "PIPTUM.BBS", ""}));
     WriteDoorSys(port, "");
     Write("PIPTUM.SCO", "\"\",0\r\n");
     Write("PIPTUM.TXT", "Tiles and dice.\r\n");
@@ -182,14 +184,14 @@ struct MonitoredCall {
     };
   }
   // The caller's DOOR.SYS, with the node number on line 4.
-  void WriteDoorSys(const std::string& port, const std::string& node) const {
+  void WriteDoorSys(const std::string& port, const std::string& node, const std::string& minutes = "60") const {
     std::vector<std::string> drop(21);
     drop[0] = port;
     drop[1] = "2400";
     drop[2] = "8";
     drop[3] = node;
     drop[9] = "Jane Caller";
-    drop[18] = "60";
+    drop[18] = minutes;
     drop[19] = "GR";
     std::string doorSys;
     for (const std::string& line : drop) doorSys += line + "\r\n";
@@ -242,6 +244,57 @@ TEST(DoorMonitors, AMonitorWatchesAMenuWalkWithTheStatusBarAndIsToldTheCallEnded
   EXPECT_EQ(monitor.endReason, "Quit");
   EXPECT_TRUE(monitor.closed);
   EXPECT_FALSE(fs::exists(fs::symlink_status(MonitoredCall::SocketPath())));
+}
+
+TEST(DoorMonitors, EveryRoadOutTellsTheMonitorsWhyAndRemovesTheSocket) {
+  const std::vector<std::string> toTheMenu{"\r", "\r", "\r"};
+  const struct {
+    const char* name;
+    std::function<void(MonitoredCall&)> script;
+    int status;
+    std::string reason;  // "Error ": a reason that starts so
+  } cases[] = {
+      {"a whole game",
+       [&](MonitoredCall& call) {
+         std::vector<std::string> answers = toTheMenu;
+         answers.push_back("1\r");
+         for (int round = 1; round <= 5; ++round) answers.insert(answers.end(), {"e\r", "\r"});
+         answers.insert(answers.end(), {"n\r", "\r"});
+         call.Answers(answers, call.h.clock.now);
+       },
+       0, "Returned to the BBS"},
+      {"quit at the menu",
+       [&](MonitoredCall& call) { call.Answers({"\r", "\r", "\r", "4\r", "y\r"}, call.h.clock.now); }, 0, "Quit"},
+      {"no input", [&](MonitoredCall& call) { call.Answers(toTheMenu, call.h.clock.now); }, 0,
+       "No input for 5 minutes"},
+      {"lost carrier",
+       [&](MonitoredCall& call) {
+         call.h.line->carrierDropsAt = call.Answers(toTheMenu, call.h.clock.now) + 60;
+       },
+       0, "Carrier Dropped"},
+      {"time limit",
+       [&](MonitoredCall& call) {
+         call.WriteDoorSys("COM1:", "", "2");  // a minute to play
+         call.Answers({"\r", "\r", "\r", "2\r"}, call.h.clock.now + 30);
+       },
+       0, "Time limit"},
+      {"a failure",
+       [&](MonitoredCall& call) {
+         fs::remove(call.dir.Path() / "PIPTUM.SCO");
+         call.Answers(toTheMenu, call.h.clock.now);
+       },
+       1, "Error 53 in line "},
+  };
+  for (const auto& c : cases) {
+    MonitoredCall call;
+    ScriptedMonitor monitor(call.h, MonitoredCall::SocketPath());
+    c.script(call);
+    EXPECT_EQ(call.Run(), c.status) << c.name;
+    monitor.Drain();
+    ASSERT_TRUE(monitor.endReason.has_value()) << c.name;
+    EXPECT_TRUE(monitor.endReason->starts_with(c.reason)) << c.name << ": " << *monitor.endReason;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(MonitoredCall::SocketPath()))) << c.name;
+  }
 }
 
 TEST(DoorMonitors, F7F8AndF10FromMonitorsWorkAsTheConsoleKeys) {
