@@ -65,23 +65,11 @@ void ResizeAndExpect(TmuxSession& console, const Screen& whole, int columns, int
                              << Dump(expected);
 }
 
-std::string WaitForStatus(const fs::path& status) {
-  std::string code;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (code.empty() && std::chrono::steady_clock::now() < deadline) {
-    std::ifstream(status) >> code;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return code;
-}
-
 TEST(ConsoleResizeTmux, LocalPlayRedrawsAtEverySizeAndGoesOn) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
   testsupport::TempDir temp;
   const fs::path play = temp / "play";
-  const std::string prepare = std::string("'") + PIPTUM_SOURCE_DIR + "/scripts/prepare-play' '" + play.string() +
-                              "' '" + fs::path(PIPTUM_BINARY).parent_path().string() + "'";
-  ASSERT_EQ(std::system(prepare.c_str()), 0);
+  ASSERT_EQ(e2e_test::PreparePlay(play.string()), 0);
   const fs::path status = temp / "status";
   TmuxSession console("cd '" + play.string() + "' && '" + PIPTUM_BINARY + "' LOCAL; echo $? > '" + status.string() + "'",
                       (temp / "tmux.sock").string());
@@ -114,7 +102,7 @@ TEST(ConsoleResizeTmux, LocalPlayRedrawsAtEverySizeAndGoesOn) {
   ASSERT_TRUE(console.WaitFor(12, 20, "Do you really want to quit <Y/N>? ")) << Dump(console.Capture());
   console.Type("Y");
   console.Press("Enter");
-  EXPECT_EQ(WaitForStatus(status), "0");
+  EXPECT_EQ(e2e_test::WaitForStatusFile(status.string()), "0");
 }
 
 TEST(ConsoleResizeTmux, SetupRedrawsAfterAResize) {

@@ -8,17 +8,14 @@
 #include <set>
 #include <string>
 
+#include "e2e/tmux_session.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int Prepare(const fs::path& dir) {
-  const std::string command = std::string("'") + PIPTUM_SOURCE_DIR + "/scripts/prepare-play' '" + dir.string() +
-                              "' '" + fs::path(PIPTUM_BINARY).parent_path().string() + "' 2>/dev/null";
-  return std::system(command.c_str());
-}
+int Prepare(const fs::path& dir) { return e2e_test::PreparePlay(dir.string()); }
 
 std::string SourceFile(const std::string& name) {
   std::ifstream in(fs::path(PIPTUM_SOURCE_DIR) / "data" / name, std::ios::binary);

@@ -68,9 +68,7 @@ TEST(ScreensLocalTmux, TitleGreetingMenuScoresInstructionsAndQuit) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
   testsupport::TempDir temp;
   const fs::path play = temp / "play";
-  const std::string prepare = std::string("'") + PIPTUM_SOURCE_DIR + "/scripts/prepare-play' '" + play.string() +
-                              "' '" + fs::path(PIPTUM_BINARY).parent_path().string() + "'";
-  ASSERT_EQ(std::system(prepare.c_str()), 0);
+  ASSERT_EQ(e2e_test::PreparePlay(play.string()), 0);
   const std::string scoresBefore = temp.Read("play/PIPTUM.SCO");
   ASSERT_EQ(scoresBefore, "\"\",0\r\n");
 
@@ -151,13 +149,7 @@ TEST(ScreensLocalTmux, TitleGreetingMenuScoresInstructionsAndQuit) {
   console.Type("Y");
   console.Press("Enter");
 
-  std::string code;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (code.empty() && std::chrono::steady_clock::now() < deadline) {
-    std::ifstream(status) >> code;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_EQ(code, "0");
+  EXPECT_EQ(e2e_test::WaitForStatusFile(status.string()), "0");
   EXPECT_EQ(temp.Read("play/PIPTUM.SCO"), scoresBefore) << "leaving from the menu saves nothing";
 }
 

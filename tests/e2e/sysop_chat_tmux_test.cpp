@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <string>
 
 #include "e2e/tmux_session.hpp"
@@ -74,12 +73,7 @@ TEST(SysopKeysEndToEnd, ChatOnBothSidesThenF10SendsTheCallerBack) {
   ASSERT_TRUE(caller.WaitFor("Sysop has requested that you return to \x1b[1;33;40mTest BBS")) << caller.received;
   ASSERT_TRUE(caller.WaitFor("Closing Door and Returning you to your BBS -- Please Wait")) << caller.received;
 
-  std::string status;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (status.empty() && std::chrono::steady_clock::now() < end) {
-    std::ifstream(statusFile) >> status;
-  }
-  EXPECT_EQ(status, "0");
+  EXPECT_EQ(e2e_test::WaitForStatusFile(statusFile), "0");
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -137,6 +140,23 @@ bool TmuxSession::WaitFor(int row, int column, std::string_view text, double tim
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+}
+
+int PreparePlay(const std::string& dir) {
+  const std::string builtIn = std::filesystem::path(PIPTUM_BINARY).parent_path().string();
+  const std::string command =
+      std::string("'") + PIPTUM_SOURCE_DIR + "/scripts/prepare-play' '" + dir + "' '" + builtIn + "' 2>/dev/null";
+  return std::system(command.c_str());
+}
+
+std::string WaitForStatusFile(const std::string& file) {
+  std::string code;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (code.empty() && std::chrono::steady_clock::now() < deadline) {
+    std::ifstream(file) >> code;
+    if (code.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return code;
 }
 
 }  // namespace e2e_test

@@ -43,4 +43,11 @@ class TmuxSession {
 // The UTF-8 a text of CP437 bytes shows as.
 std::string Shown(std::string_view cp437);
 
+// Runs scripts/prepare-play for the built door into `dir`, as make play does; the shell's status.
+int PreparePlay(const std::string& dir);
+
+// What a session's "...; echo $? > FILE" wrote into the file, once it has (within 10 s); empty
+// when the program never ended.
+std::string WaitForStatusFile(const std::string& file);
+
 }  // namespace e2e_test
