@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ std::string CenterText(std::string_view text);
 
 // The number a text begins with after leading blanks (sign, digits, point, exponent); 0 if none.
 double NumericValue(std::string_view text);
+
+// A text of decimal digits alone as a number: descriptor and node numbers, LINES. Nothing for
+// anything else (blanks, signs, an empty text) or a number too large for an int.
+std::optional<int> PlainNumber(std::string_view text);
 
 // "$1,234": the money form used on every screen and bulletin.
 std::string MoneyText(double amount);

@@ -1,18 +1,8 @@
 #include "door/framework/command_line.hpp"
 
-#include <charconv>
+#include "common/text_format.hpp"
 
 namespace door {
-namespace {
-
-std::optional<int> Number(const std::string& text) {
-  int value = -1;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
-  return value;
-}
-
-}  // namespace
 
 std::string_view Usage() {
   return "usage: piptum [--stdio | --port DEVICE | --socket FD [--raw]] [--dropfile PATH] [--node N] [--utf8]"
@@ -46,7 +36,7 @@ std::optional<Invocation> ParseCommandLine(const std::vector<std::string>& argum
       options.portOverride = arguments[++i];
       ++lineChoices;
     } else if (arg == "--socket") {
-      const std::optional<int> fd = hasValue ? Number(arguments[i + 1]) : std::nullopt;
+      const std::optional<int> fd = hasValue ? common::PlainNumber(arguments[i + 1]) : std::nullopt;
       if (!fd) return std::nullopt;
       ++i;
       options.kind = CallOptions::Kind::Socket;
@@ -60,7 +50,7 @@ std::optional<Invocation> ParseCommandLine(const std::vector<std::string>& argum
       if (!hasValue || arguments[i + 1].empty()) return std::nullopt;
       options.dropFile = arguments[++i];
     } else if (arg == "--node") {
-      const std::optional<int> node = hasValue ? Number(arguments[i + 1]) : std::nullopt;
+      const std::optional<int> node = hasValue ? common::PlainNumber(arguments[i + 1]) : std::nullopt;
       if (!node) return std::nullopt;
       options.node = arguments[++i];
     } else if (arg.starts_with("--")) {

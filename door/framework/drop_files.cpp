@@ -74,10 +74,6 @@ void TranslateCallInfo(std::array<std::string, 81>& slots) {
 
 namespace {
 
-bool AllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::string Line(const std::vector<std::string>& lines, std::size_t number) {
   return number <= lines.size() ? lines[number - 1] : std::string();
 }
@@ -95,16 +91,16 @@ std::array<std::string, 81> Door32Slots(const std::vector<std::string>& lines, c
                                         Door32Line& line) {
   line.commType = static_cast<int>(std::clamp(common::NumericValue(Line(lines, 1)), -1.0, 3.0));
   line.handle = Line(lines, 2);
-  line.node = Line(lines, 11);
   std::array<std::string, 81> slots{};
   if (line.commType == 0) slots[1] = "COM0:";
   if (line.commType == 1 || line.commType == 2) slots[1] = "COM1:";
   slots[2] = Line(lines, 3);
   slots[3] = "8";
+  slots[4] = Line(lines, 11);
   slots[10] = Line(lines, 6).empty() ? Line(lines, 7) : Line(lines, 6);
   slots[19] = Line(lines, 9);
   slots[20] = common::NumericValue(Line(lines, 10)) >= 1 ? "GR" : "NG";
-  slots[21] = AllDigits(pageLines) ? pageLines : "24";
+  slots[21] = common::PlainNumber(pageLines) ? pageLines : "24";
   return slots;
 }
 
@@ -122,7 +118,7 @@ std::string NodeNumber(std::string_view text) {
   if (first == std::string_view::npos) return {};
   text = text.substr(first, text.find_last_not_of(' ') - first + 1);
   // A number that short fits any socket name; anything else is not a node number.
-  return AllDigits(text) && text.size() <= 9 ? std::string(text) : std::string();
+  return common::PlainNumber(text) && text.size() <= 9 ? std::string(text) : std::string();
 }
 
 }  // namespace door

@@ -32,12 +32,11 @@ DropKind DropKindFor(const std::string& dosName, const std::string& bbsType);
 struct Door32Line {
   int commType = 0;    // 0 local, 1 serial, 2 telnet
   std::string handle;  // the descriptor the BBS left open, as written
-  std::string node;
 };
 
 // The DOOR.SYS slots a DOOR32.SYS stands for: 1 the port ("COM0:" for a local user), 2 the
-// speed, 3 "8", 10 the real name or else the alias, 19 minutes left, 20 "GR" or "NG", 21 the page
-// length from `pageLines` (the LINES variable) when it is a number, else "24".
+// speed, 3 "8", 4 the node number, 10 the real name or else the alias, 19 minutes left, 20 "GR" or
+// "NG", 21 the page length from `pageLines` (the LINES variable) when it is a number, else "24".
 std::array<std::string, 81> Door32Slots(const std::vector<std::string>& lines, const std::string& pageLines,
                                         Door32Line& line);
 

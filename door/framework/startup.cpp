@@ -1,7 +1,5 @@
 #include "door/framework/startup.hpp"
 
-#include <charconv>
-
 #include "common/text_format.hpp"
 #include "door/framework/drop_files.hpp"
 #include "door/framework/failure.hpp"
@@ -32,7 +30,6 @@ struct DropFile {
   DropKind kind = DropKind::DoorSys;
   std::array<std::string, 81> slots{};
   Door32Line door32;
-  std::string node;
 };
 
 DropFile ReadDropFile(const Door& door, const CallOptions& options) {
@@ -40,22 +37,18 @@ DropFile ReadDropFile(const Door& door, const CallOptions& options) {
   DropFile drop;
   drop.kind = DropKindFor(path, door.info.BbsType);
   const std::vector<std::string> lines = ReadDoorFile(path);
-  switch (drop.kind) {
-    case DropKind::Door32:
-      drop.slots = Door32Slots(lines, options.pageLines, drop.door32);
-      drop.node = drop.door32.node;
-      break;
-    case DropKind::CallInfo:
-      drop.slots = DropSlots(lines);
-      TranslateCallInfo(drop.slots);
-      break;
-    case DropKind::DoorSys:
-      drop.slots = DropSlots(lines);
-      drop.node = drop.slots[4];
-      break;
+  if (drop.kind == DropKind::Door32) {
+    drop.slots = Door32Slots(lines, options.pageLines, drop.door32);
+  } else {
+    drop.slots = DropSlots(lines);
+    if (drop.kind == DropKind::CallInfo) TranslateCallInfo(drop.slots);
   }
   return drop;
 }
+
+// The node number the BBS wrote: DOOR.SYS line 4, where a DOOR32.SYS's goes too; a CALLINFO.BBS
+// has none.
+std::string DropNode(const DropFile& drop) { return drop.kind == DropKind::CallInfo ? std::string() : drop.slots[4]; }
 
 std::string MatchSpeed(const std::string& slot) {
   const double speed = common::NumericValue(slot);
@@ -66,41 +59,31 @@ std::string MatchSpeed(const std::string& slot) {
 }
 
 int Descriptor(const std::string& handle) {
-  int fd = -1;
-  const auto [end, error] = std::from_chars(handle.data(), handle.data() + handle.size(), fd);
-  if (error != std::errc() || end != handle.data() + handle.size() || fd < 0) {
-    Fail(failure::kDeviceIo, "DOOR32.SYS handle \"" + handle + "\" is not a descriptor number");
-  }
-  return fd;
+  const std::optional<int> fd = common::PlainNumber(handle);
+  if (!fd) Fail(failure::kDeviceIo, "DOOR32.SYS handle \"" + handle + "\" is not a descriptor number");
+  return *fd;
 }
 
-bool IsDescriptorNumber(const std::string& handle) {
-  return !handle.empty() && handle.find_first_not_of("0123456789") == std::string::npos;
+std::unique_ptr<platform::CallerLine> Translated(std::unique_ptr<platform::CallerLine> line, bool telnet,
+                                                 const CallOptions& options) {
+  if (!line) Fail(failure::kDeviceIo, "port did not open");
+  return std::make_unique<platform::FilteredLine>(std::move(line), platform::LineTranslation{telnet, options.utf8});
 }
 
 // Opens the caller's line: an option on the command line first, then what the drop file says.
+// A socket speaks telnet unless --raw says it carries plain bytes.
 std::unique_ptr<platform::CallerLine> OpenLine(const CallOptions& options, const DropFile& drop,
-                                               const std::string& deviceText, const std::string& comPort,
-                                               bool& telnet) {
+                                               const std::string& deviceText, const std::string& comPort) {
   using Kind = CallOptions::Kind;
   const platform::LineSettings settings = platform::ParseDeviceText(deviceText);
-  const bool door32Socket = drop.kind == DropKind::Door32 && drop.door32.commType == 2;
-  const bool door32Serial =
-      drop.kind == DropKind::Door32 && drop.door32.commType == 1 && IsDescriptorNumber(drop.door32.handle);
-  telnet = false;
-  if (options.kind == Kind::Stdio) return options.openStdio();
-  if (options.kind == Kind::Socket) {
-    telnet = !options.raw;
-    return options.adoptSocket(options.socketFd);
-  }
-  if (!options.portOverride.empty() || !(door32Socket || door32Serial)) {
-    return options.openSerial(DevicePathFor(comPort, options), settings);
-  }
-  if (door32Socket) {
-    telnet = !options.raw;
-    return options.adoptSocket(Descriptor(drop.door32.handle));
-  }
-  return options.adoptSerial(Descriptor(drop.door32.handle), settings);
+  const bool door32 = drop.kind == DropKind::Door32 && options.portOverride.empty();
+  const bool door32Socket = door32 && drop.door32.commType == 2;
+  const bool door32Serial = door32 && drop.door32.commType == 1 && common::PlainNumber(drop.door32.handle);
+  if (options.kind == Kind::Stdio) return Translated(options.openStdio(), false, options);
+  if (options.kind == Kind::Socket) return Translated(options.adoptSocket(options.socketFd), !options.raw, options);
+  if (door32Socket) return Translated(options.adoptSocket(Descriptor(drop.door32.handle)), !options.raw, options);
+  if (door32Serial) return Translated(options.adoptSerial(Descriptor(drop.door32.handle), settings), false, options);
+  return Translated(options.openSerial(DevicePathFor(comPort, options), settings), false, options);
 }
 
 void OpenPort(Door& door, const CallOptions& options, const DropFile& drop) {
@@ -130,15 +113,11 @@ void OpenPort(Door& door, const CallOptions& options, const DropFile& drop) {
 
   if (info.ModemControlPort == 0) Fail(failure::kBadFileName, "no such port: " + info.ComPort);
   const std::string deviceText = info.ComPort + info.OpenSpeed + info.SerialOptions;
-  std::unique_ptr<platform::CallerLine> line;
-  bool telnet = false;
   try {
-    line = OpenLine(options, drop, deviceText, info.ComPort, telnet);
+    door.line = OpenLine(options, drop, deviceText, info.ComPort);
   } catch (const platform::LineError& error) {
     Fail(failure::kDeviceIo, error.what());
   }
-  if (!line) Fail(failure::kDeviceIo, "port did not open");
-  door.line = std::make_unique<platform::FilteredLine>(std::move(line), platform::LineTranslation{telnet, options.utf8});
 }
 
 }  // namespace
@@ -192,7 +171,7 @@ void Startup(Door& door, const std::string& commandLine, const CallOptions& opti
     info.DropLines = drop.slots;
     info.DropLines[10] = SafeName(info.DropLines[10]);
     info.CallerName = info.DropLines[10];
-    info.NodeNumber = NodeNumber(options.node.empty() ? drop.node : options.node);
+    info.NodeNumber = NodeNumber(options.node.empty() ? DropNode(drop) : options.node);
     ListenForMonitors(door);
     if (info.DropLines[1] == "COM0:" && options.kind == CallOptions::Kind::Serial) {
       info.LocalMode = 1;

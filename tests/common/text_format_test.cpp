@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "common/text_format.hpp"
 
 namespace {
@@ -44,6 +46,15 @@ TEST(NumericValue, TheNumberATextBeginsWith) {
       {"1e2", 100}, {"0x10", 0},        {"inf", 0},   {"+7", 7},     {"12 34", 12}, {"1e", 1},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(common::NumericValue(text), value) << text;
+}
+
+TEST(PlainNumber, DigitsAloneThatFitAnInt) {
+  const std::pair<const char*, std::optional<int>> cases[] = {
+      {"0", 0},          {"7", 7},          {"007", 7},           {"2147483647", 2147483647}, {"2147483648", std::nullopt},
+      {"", std::nullopt}, {" 7", std::nullopt}, {"7 ", std::nullopt}, {"-1", std::nullopt},     {"+1", std::nullopt},
+      {"1e3", std::nullopt}, {"x", std::nullopt},
+  };
+  for (const auto& [text, number] : cases) EXPECT_EQ(common::PlainNumber(text), number) << '"' << text << '"';
 }
 
 TEST(MoneyText, DollarsWithCommas) {
